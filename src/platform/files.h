@@ -1,0 +1,56 @@
+// The DOS file layer: DOS names (either slash, drive prefix, any case) are
+// found case-insensitively on the host, and DOS wildcards are matched the DOS
+// way. Every file name the core uses passes through here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavo::platform {
+
+enum class OpenMode {
+    read, // existing file, read only
+    read_write, // existing file
+    create, // create or truncate, read and write
+    create_new, // fail when the file exists
+};
+
+// DOS sharing modes, kept as advisory locks.
+enum class Share {
+    compat,
+    deny_write, // others may read but not write
+    deny_all,
+    deny_none,
+};
+
+class File {
+public:
+    virtual ~File() = default;
+    // Bytes read or written, -1 on error.
+    virtual long read(std::span<uint8_t> into) = 0;
+    virtual long write(std::span<const uint8_t> from) = 0;
+    virtual bool seek(int64_t offset) = 0;
+    virtual int64_t tell() = 0;
+    virtual int64_t size() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // The host path a DOS path names, when it exists.
+    virtual std::optional<std::string> resolve(const std::string& dos_path) = 0;
+    // For creating: the host path to create, with existing directories found
+    // case-insensitively and the last component spelt as given.
+    virtual std::optional<std::string> resolve_for_create(const std::string& dos_path) = 0;
+    virtual std::unique_ptr<File> open(const std::string& dos_path, OpenMode mode, Share share) = 0;
+    virtual bool remove(const std::string& dos_path) = 0;
+    virtual bool is_directory(const std::string& dos_path) = 0;
+    // Normal files matching a DOS pattern, sorted by name so runs repeat.
+    virtual std::vector<std::string> find(const std::string& dos_pattern) = 0;
+};
+
+} // namespace tavo::platform

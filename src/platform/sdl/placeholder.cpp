@@ -1,0 +1,2 @@
+// Placeholder translation unit until the window front end lands.
+namespace tavo {}
