@@ -25,6 +25,10 @@ public:
     // BIOS ticks since program start.
     virtual uint32_t ticks() = 0;
     virtual uint64_t milliseconds() = 0;
+    // A finer reading of the same time line, for speakers that place tones
+    // between milliseconds and for the music's fine clock. Clocks that can
+    // tell better than a millisecond override it.
+    virtual uint64_t microseconds() { return milliseconds() * 1000; }
     // Give time away while the program waits. The window front end sleeps on
     // its event queue for at most max_ms; the headless one advances its
     // virtual clock instead.
