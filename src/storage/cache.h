@@ -223,7 +223,6 @@ private:
     enum class Region {
         arena,
         file,
-        anywhere,
     };
     enum class SpillResult {
         failed,
@@ -235,8 +234,8 @@ private:
     static constexpr uint16_t kFreeStart = 0xFFFF;
 
     uint8_t* cache_access(Key key, uint16_t min_size);
-    uint8_t* access_from_file(Key key, uint16_t min_size);
     uint8_t* place_new(Key key, uint16_t size);
+    uint8_t* access_from_file(Key key, uint16_t min_size);
     SpillResult cache_spill(int slot);
     bool clear_window(int w0, int w1);
     bool spill_bottom(int need);
