@@ -1,0 +1,122 @@
+#include "graphics/device/ellipse_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tavo::graphics {
+
+namespace {
+
+    // The first quadrant (x >= 0, y <= 0 on screen) from (rx, 0) to (0, -ry), by
+    // the midpoint method in integer arithmetic.
+    std::vector<Point> first_quadrant(int rx, int ry)
+    {
+        std::vector<Point> points;
+        const long long a2 = static_cast<long long>(rx) * rx;
+        const long long b2 = static_cast<long long>(ry) * ry;
+        // Region 1 walks y from 0 while the slope is steep (near 3 o'clock).
+        long long x = rx;
+        long long y = 0;
+        long long sigma = 2 * a2 + b2 * (1 - 2 * rx);
+        std::vector<Point> steep;
+        for (; a2 * y <= b2 * x; ++y) {
+            steep.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
+            if (sigma >= 0) {
+                sigma += 4 * b2 * (1 - x);
+                --x;
+            }
+            sigma += a2 * (4 * y + 6);
+        }
+        // Region 2 walks x from 0 upward near 12 o'clock.
+        std::vector<Point> flat;
+        x = 0;
+        y = ry;
+        sigma = 2 * b2 + a2 * (1 - 2 * ry);
+        for (; b2 * x <= a2 * y; ++x) {
+            flat.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
+            if (sigma >= 0) {
+                sigma += 4 * a2 * (1 - y);
+                --y;
+            }
+            sigma += b2 * (4 * x + 6);
+        }
+        points = steep;
+        for (auto it = flat.rbegin(); it != flat.rend(); ++it) {
+            if (points.empty() || points.back().x != it->x || points.back().y != it->y)
+                points.push_back(*it);
+        }
+        return points;
+    }
+
+} // namespace
+
+std::vector<Point> ellipse_outline(int rx, int ry)
+{
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    std::vector<Point> outline;
+    if (rx == 0 && ry == 0) {
+        outline.push_back(Point {});
+        return outline;
+    }
+    const std::vector<Point> q1 = first_quadrant(rx, ry);
+    // Four quadrants, counter-clockwise, without repeating the axis points.
+    auto push = [&outline](Point p) {
+        if (outline.empty() || outline.back().x != p.x || outline.back().y != p.y)
+            outline.push_back(p);
+    };
+    for (const Point& p : q1)
+        push(p);
+    for (auto it = q1.rbegin(); it != q1.rend(); ++it)
+        push(Point { -it->x, it->y });
+    for (const Point& p : q1)
+        push(Point { -p.x, -p.y });
+    for (auto it = q1.rbegin(); it != q1.rend(); ++it)
+        push(Point { it->x, -it->y });
+    if (outline.size() > 1 && outline.back().x == outline.front().x && outline.back().y == outline.front().y)
+        outline.pop_back();
+    return outline;
+}
+
+bool AngleRange::contains(double angle_deg) const
+{
+    return (angle_deg >= start_deg && angle_deg <= end_deg)
+        || (angle_deg + 360 >= start_deg && angle_deg + 360 <= end_deg);
+}
+
+AngleRange normalise_angles(int start_deg, int end_deg)
+{
+    if (end_deg - start_deg >= 360 || start_deg - end_deg >= 360)
+        return AngleRange { 0, 360 };
+    int start = start_deg % 360;
+    if (start < 0)
+        start += 360;
+    int end = end_deg % 360;
+    if (end < 0)
+        end += 360;
+    if (end < start || (end == start && end_deg != start_deg))
+        end += 360;
+    return AngleRange { static_cast<double>(start), static_cast<double>(end) };
+}
+
+double point_angle(Point offset, int rx, int ry)
+{
+    if (offset.x == 0 && offset.y == 0)
+        return 0;
+    const double ax = rx == 0 ? 0 : static_cast<double>(offset.x) / rx;
+    const double ay = ry == 0 ? 0 : static_cast<double>(-offset.y) / ry;
+    double angle = std::atan2(ay, ax) * 180.0 / std::numbers::pi;
+    if (angle < 0)
+        angle += 360;
+    return angle;
+}
+
+Point angle_point(int angle_deg, int rx, int ry)
+{
+    const double radians = angle_deg * std::numbers::pi / 180.0;
+    return Point { static_cast<int>(std::lround(rx * std::cos(radians))),
+        static_cast<int>(std::lround(-ry * std::sin(radians))) };
+}
+
+} // namespace tavo::graphics

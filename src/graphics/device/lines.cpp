@@ -1,0 +1,106 @@
+// Straight lines: the four line styles and the user pattern, thickness 1 and
+// 3, copy and exclusive-or write modes; lineto, rectangle and drawpoly.
+#include <cstdlib>
+#include <utility>
+
+#include "graphics/device/device.h"
+
+namespace tavo::graphics {
+
+namespace {
+
+    // floor(num / den) for den > 0.
+    long long floor_div(long long num, long long den)
+    {
+        const long long q = num / den;
+        return (num % den != 0 && num < 0) ? q - 1 : q;
+    }
+
+} // namespace
+
+void Device::draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, int dx_offset, int dy_offset)
+{
+    x0 += dx_offset;
+    x1 += dx_offset;
+    y0 += dy_offset;
+    y1 += dy_offset;
+    const uint8_t colour = static_cast<uint8_t>(m_colour);
+    // Each pixel along the major axis takes the minor coordinate of the ideal
+    // line rounded to nearest, halves rounding toward the end point.
+    const bool x_major = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    // Lines are drawn downward: the pattern starts at the upper end (at the
+    // first point of a level line).
+    if (y1 < y0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int a0 = x_major ? x0 : y0;
+    const int a1 = x_major ? x1 : y1;
+    const int b0 = x_major ? y0 : x0;
+    const int b1 = x_major ? y1 : x1;
+    const int step = a1 >= a0 ? 1 : -1;
+    const long long da = std::abs(a1 - a0);
+    const int minor_sign = b1 >= b0 ? 1 : -1;
+    const long long db = std::abs(b1 - b0);
+    for (int i = 0; i <= da; ++i) {
+        if (((pattern >> (i & 15)) & 1) == 0)
+            continue;
+        const int a = a0 + i * step;
+        const int b = da == 0 ? b0 : b0 + minor_sign * static_cast<int>(floor_div(2 * i * db + da, 2 * da));
+        if (x_major)
+            plot_clipped(a, b, colour, m_write_mode);
+        else
+            plot_clipped(b, a, colour, m_write_mode);
+    }
+}
+
+void Device::draw_styled_line(int x0, int y0, int x1, int y1)
+{
+    const uint16_t pattern = m_line.style == kUserLine ? m_line.pattern : kLineStylePatterns[m_line.style];
+    if (m_line.thickness == kNormalWidth) {
+        draw_thin_line(x0, y0, x1, y1, pattern, 0, 0);
+        return;
+    }
+    // A thick line is three thin ones side by side across its major axis.
+    const bool mostly_horizontal = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    for (int offset = -1; offset <= 1; ++offset) {
+        if (mostly_horizontal)
+            draw_thin_line(x0, y0, x1, y1, pattern, 0, offset);
+        else
+            draw_thin_line(x0, y0, x1, y1, pattern, offset, 0);
+    }
+}
+
+void Device::line(int x0, int y0, int x1, int y1)
+{
+    draw_styled_line(x0, y0, x1, y1);
+}
+
+void Device::lineto(int x, int y)
+{
+    draw_styled_line(m_pos.x, m_pos.y, x, y);
+    m_pos = Point { x, y };
+}
+
+void Device::linerel(int dx, int dy)
+{
+    lineto(m_pos.x + dx, m_pos.y + dy);
+}
+
+void Device::rectangle(int left, int top, int right, int bottom)
+{
+    draw_styled_line(left, top, right, top);
+    draw_styled_line(right, top, right, bottom);
+    draw_styled_line(right, bottom, left, bottom);
+    draw_styled_line(left, bottom, left, top);
+}
+
+void Device::drawpoly(std::span<const Point> points)
+{
+    if (points.empty())
+        return;
+    for (size_t i = 1; i < points.size(); ++i)
+        draw_styled_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+}
+
+} // namespace tavo::graphics
