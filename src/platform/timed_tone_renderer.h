@@ -1,0 +1,56 @@
+// Turns time-stamped speaker switches into a stream of samples that an audio
+// device pulls buffer by buffer on its own thread. A switch made at time t
+// plays at the sample that lies t after the first switch's sample, which is
+// placed a fixed latency ahead of the buffer being rendered: so the spacing
+// of switches is kept to the sample, however late or early the buffers are
+// asked for. The placement is renewed when a switch would land in the past
+// (the program stalled) or far past the latency (the two clocks drifted).
+#pragma once
+
+#include "platform/square_wave.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace tavo::platform {
+
+class TimedToneRenderer {
+public:
+    TimedToneRenderer(int sample_rate_hz, uint64_t latency_samples);
+
+    // From the program's thread: the speaker switched to freq_hz (0 = off) at
+    // time_us. Times must not go backwards.
+    void post(uint64_t time_us, int freq_hz);
+
+    // From the audio thread: the next out.size() samples.
+    void render(std::span<int16_t> out);
+
+    uint64_t rendered_samples() const { return m_rendered; }
+
+private:
+    struct Switch {
+        uint64_t time_us = 0;
+        int freq_hz = 0;
+    };
+    uint64_t place(const Switch& change, uint64_t buffer_start);
+
+    static constexpr size_t kMaxPosted = 1 << 16;
+
+    std::mutex m_mutex;
+    std::vector<Switch> m_posted; // guarded by m_mutex
+
+    // Audio thread only.
+    int m_sample_rate_hz = 0;
+    uint64_t m_latency_samples = 0;
+    std::deque<Switch> m_pending;
+    SquareWave m_wave;
+    uint64_t m_rendered = 0;
+    bool m_anchored = false;
+    uint64_t m_anchor_sample = 0;
+    uint64_t m_anchor_time_us = 0;
+};
+
+} // namespace tavo::platform
