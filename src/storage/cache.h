@@ -177,7 +177,8 @@ public:
     // Allocates the arena (arena_bytes rounded down to whole 16-byte
     // paragraphs) and creates the spill file. True when open, also when it
     // already was; false when the arena or the file could not be had, in
-    // which case the cache stays closed and nothing is left behind.
+    // which case the cache stays closed and nothing is left behind. Nothing
+    // is allocated after this until the cache closes.
     bool cache_open(uint16_t arena_bytes);
     // Closes and deletes the spill file, frees the arena and forgets every
     // record. Safe to call when closed.
@@ -195,6 +196,8 @@ public:
     CacheView cache_get(Key key, const char* text = nullptr, uint16_t min_size = 0);
     // 0 for an empty key.
     uint16_t cache_length(Key key) const;
+    // cache_delete, cache_cut and cache_insert sound the alarm on a closed
+    // cache.
     void cache_delete(Key key);
     // Removes count bytes at offset (count kCountToEnd: to the end). True when
     // done, also when nothing had to change; false when refused (count below 1
@@ -202,7 +205,8 @@ public:
     bool cache_cut(Key key, uint16_t offset, uint16_t count);
     // Inserts a copy of record src into record dest at offset (kOffsetAppend or
     // any offset past the end: append). Text mode then removes dest's NUL just
-    // before the insertion point and the first NUL of the inserted bytes.
+    // before the insertion point, and the inserted bytes from their first NUL
+    // on, so that text joined this way carries no terminator.
     // False when refused (dest == src, either is kNoKey, src empty, cache
     // closed) or failed.
     bool cache_insert(Key dest, Key src, uint16_t offset, bool text_mode);
