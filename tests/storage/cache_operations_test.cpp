@@ -290,6 +290,25 @@ namespace {
         EXPECT_EQ(rig.alarms(), 0);
     }
 
+    // A record as large as the whole arena leaves it when anything else needs
+    // room, and must still be able to come back.
+    TEST(CacheSpill, WholeArenaRecordTravelsBothWays)
+    {
+        CacheRig rig;
+        Bytes big(kArenaBytes);
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = static_cast<uint8_t>(i * 5 + 1);
+        ASSERT_TRUE(rig.write(kKeyFontCopyBuffer, big));
+        ASSERT_TRUE(rig.write(kKeyCommandText, bytes_of("cmd")));
+        EXPECT_EQ(rig.cache.residence(kKeyFontCopyBuffer), Residence::file);
+
+        EXPECT_EQ(rig.read(kKeyFontCopyBuffer), big);
+        EXPECT_EQ(rig.cache.residence(kKeyCommandText), Residence::file);
+        EXPECT_EQ(rig.read(kKeyCommandText), bytes_of("cmd"));
+        EXPECT_EQ(rig.read(kKeyFontCopyBuffer), big);
+        EXPECT_EQ(rig.alarms(), 0);
+    }
+
     // A record the arena cannot hold however much is spilled: refused, and the
     // key keeps what it held.
     TEST(CacheSpill, RecordLargerThanTheArenaIsNeverMet)
