@@ -53,7 +53,8 @@ std::optional<ChrFont> parse_chr_font(std::span<const uint8_t> image)
         || image[2] != 0x08 || image[3] != 0x08)
         return std::nullopt;
 
-    const auto text_end = image.begin() + static_cast<std::ptrdiff_t>(std::min(image.size(), kTextSearchBytes));
+    const auto text_end
+        = image.begin() + static_cast<std::ptrdiff_t>(std::min(image.size(), kTextSearchBytes));
     const auto mark = std::find(image.begin() + 4, text_end, kHeaderEnd);
     if (mark == text_end)
         return std::nullopt;
