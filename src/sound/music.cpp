@@ -1,5 +1,7 @@
 #include "sound/music.h"
 
+#include "platform/square_wave.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -188,6 +190,23 @@ void Music::music_stop()
     m_state.note_end = 0;
     m_speaker.tone_off();
     m_state.last_hush = kHushLongAgo;
+}
+
+int Music::ms_until_due()
+{
+    if (!music_pending())
+        return -1;
+    if (m_state.off_time == 0)
+        return 0;
+    // The first microsecond at which the fine clock reaches the off time.
+    uint64_t due_us
+        = static_cast<uint64_t>(m_state.off_time) * kTimerCountsPerFineUnit * 1000000 / platform::kTimerHz;
+    while (fine_units_from_us(due_us) < m_state.off_time)
+        ++due_us;
+    uint64_t now_us = m_clock.microseconds();
+    if (due_us <= now_us)
+        return 0;
+    return static_cast<int>(std::min<uint64_t>((due_us - now_us + 999) / 1000, 1 << 30));
 }
 
 int Music::sound_hushed()

@@ -78,6 +78,10 @@ public:
     int music_poll() { return music_pending() ? music_service() : 1; }
     void music_reset();
     void music_stop();
+    // Milliseconds until the service has something to do (0 when it has now),
+    // or -1 when nothing is pending: a wait may idle that long without making
+    // a note late. Waits on the virtual clock use it to keep notes in time.
+    int ms_until_due();
 
     // 1 when no sound may be made now: sound off, a key or an abort just
     // silenced it, or one did within the last 20 ticks. Silencing empties the

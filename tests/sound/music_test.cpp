@@ -365,6 +365,30 @@ namespace {
         }
     }
 
+    TEST_F(MusicTest, WaitsThatIdleUntilTheMusicIsDueKeepNotesInTime)
+    {
+        EXPECT_EQ(music.ms_until_due(), -1);
+        music.music_play("T120L4O4CD");
+        int idles_before = clock.idle_calls;
+        // Idle in the largest steps the music allows, as a key wait would.
+        for (int guard = 0; guard < 100 && music.music_pending(); ++guard) {
+            int wait_ms = music.ms_until_due();
+            ASSERT_GE(wait_ms, 0);
+            if (wait_ms > 0)
+                clock.idle(wait_ms);
+            music.music_poll();
+        }
+        EXPECT_EQ(clock.idle_calls - idles_before, 4); // sound, rest of slot, sound, rest
+        auto tones = speaker.tones();
+        ASSERT_EQ(tones.size(), 2u);
+        EXPECT_EQ(fine(tones[0].start_us + tones[0].length_us) - fine(tones[0].start_us), 69u);
+        EXPECT_EQ(fine(tones[1].start_us) - fine(tones[0].start_us), 78u);
+        // Each switch came within the millisecond its fine-clock time began.
+        for (const auto& change : speaker.switches)
+            EXPECT_LT(change.time_us - 1000, fine(change.time_us) * 8192.0 * 1e6 / 1193182.0)
+                << change.time_us;
+    }
+
     TEST_F(MusicTest, PlayingWaitsForTheFineClockToLeaveZero)
     {
         ASSERT_EQ(music.fine_clock(), 0u);
