@@ -1,5 +1,59 @@
-// Entry point of the viewer; placeholder until the program entry lands.
-int main()
+// Entry point: reads the front-end options, opens the window (or runs
+// headless when asked or when no display can be opened) and runs the viewer.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless_front_end.h"
+#include "platform/scripted_input.h"
+#include "platform/sdl/sdl_front_end.h"
+#include "startup/front_end_options.h"
+#include "startup/standins.h"
+#include "startup/viewer.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    using namespace tavo;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const startup::FrontEndOptions options = startup::parse_front_end_options(args);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "tavo: %s (see tavo --help)\n", options.error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(startup::front_end_usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(startup::version_text().c_str(), stdout);
+        return 0;
+    }
+    platform::ScriptParse script;
+    if (options.keys_given) {
+        script = platform::parse_key_script(options.keys);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "tavo: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+    startup::ViewerOptions viewer_options;
+    viewer_options.png_dir = options.png_dir;
+    viewer_options.report = options.report;
+    viewer_options.max_seconds = options.max_seconds;
+
+    std::unique_ptr<platform::SdlFrontEnd> window;
+    startup::EgaTextPainter text_painter;
+    // A recording needs the virtual time line of the headless front end.
+    if (!options.headless && options.wav_file.empty())
+        window = platform::SdlFrontEnd::open(text_painter);
+    if (window) {
+        startup::Viewer viewer(window->services(), viewer_options);
+        return viewer.program_main(options.viewer_args);
+    }
+    platform::HeadlessFrontEnd headless(std::move(script.events), options.wav_file);
+    if (!headless.recording_ok())
+        std::fprintf(stderr, "tavo: cannot create %s\n", options.wav_file.c_str());
+    startup::Viewer viewer(headless.services(), viewer_options);
+    return viewer.program_main(options.viewer_args);
 }

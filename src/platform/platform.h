@@ -41,6 +41,12 @@ public:
     virtual bool key_waiting() = 0;
     // ASCII code, or scan code x 256 for an extended key; 0 when none waits.
     virtual int read_key() = 0;
+    // Brackets a wait in which the program blocks until a key comes. The
+    // headless front end answers such a wait with Enter one virtual second
+    // later once its scripted input is used up; polls between stream bytes
+    // never get that answer.
+    virtual void key_wait_begin() { }
+    virtual void key_wait_end() { }
 };
 
 struct MouseState {
@@ -76,6 +82,14 @@ public:
 using Palette = std::array<uint8_t, 16>; // EGA colour values 0-63
 using GraphicsPixels = std::span<const uint8_t>; // 640 x 350 colour indices
 using TextCells = std::span<const uint16_t>; // 80 x 25 char | attribute << 8
+
+// Draws an 80 x 25 text screen into 640 x 350 colour indices as the EGA
+// shows it (8 x 14 cells, the text palette being the default one).
+class TextPainter {
+public:
+    virtual ~TextPainter() = default;
+    virtual void paint(TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels) = 0;
+};
 
 class Presentation {
 public:

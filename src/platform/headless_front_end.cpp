@@ -1,0 +1,21 @@
+#include "platform/headless_front_end.h"
+
+namespace tavo::platform {
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> script, const std::string& wav_path)
+    : m_input(m_clock, std::move(script))
+    , m_services { m_clock, m_input, m_input, choose_speaker(wav_path), m_presentation, m_files, m_launcher,
+        m_environment, m_console, m_process }
+{
+}
+
+Speaker& HeadlessFrontEnd::choose_speaker(const std::string& wav_path)
+{
+    if (wav_path.empty())
+        return m_silent;
+    m_wav = std::make_unique<WavSpeaker>(m_clock);
+    m_recording_ok = m_wav->open(wav_path);
+    return *m_wav;
+}
+
+} // namespace tavo::platform

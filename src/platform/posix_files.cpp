@@ -1,0 +1,258 @@
+#include "platform/posix_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos_names.h"
+
+namespace tavo::platform {
+
+namespace {
+
+    bool equal_ignoring_case(std::string_view a, std::string_view b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+        });
+    }
+
+    std::string upper(std::string_view text)
+    {
+        std::string result(text);
+        for (char& c : result)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return result;
+    }
+
+    bool exists(const std::string& path)
+    {
+        struct stat st { };
+        return ::stat(path.c_str(), &st) == 0;
+    }
+
+    std::string join(const std::string& dir, const std::string& name)
+    {
+        if (dir.empty())
+            return name;
+        if (dir.back() == '/')
+            return dir + name;
+        return dir + "/" + name;
+    }
+
+    // Sorted entries of a host directory, without "." and "..".
+    std::vector<std::string> list_directory(const std::string& dir)
+    {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+        if (!d)
+            return names;
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(d);
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            const auto ua = upper(a);
+            const auto ub = upper(b);
+            return ua != ub ? ua < ub : a < b;
+        });
+        return names;
+    }
+
+    // The entry of dir spelt like name whatever its case: the exact spelling
+    // when it exists, else the first match in name order.
+    std::optional<std::string> find_entry(const std::string& dir, const std::string& name)
+    {
+        if (name == "." || name == "..")
+            return name;
+        if (exists(join(dir, name)))
+            return name;
+        for (const auto& entry : list_directory(dir)) {
+            if (equal_ignoring_case(entry, name))
+                return entry;
+        }
+        return std::nullopt;
+    }
+
+    // The host path of the first `count` components.
+    std::optional<std::string> resolve_components(const DosPath& path, size_t count)
+    {
+        std::string host = path.absolute ? "/" : "";
+        for (size_t i = 0; i < count; ++i) {
+            const auto entry = find_entry(host, path.components[i]);
+            if (!entry)
+                return std::nullopt;
+            host = join(host, *entry);
+        }
+        return host.empty() ? std::string(".") : host;
+    }
+
+    class PosixFile final : public File {
+    public:
+        explicit PosixFile(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~PosixFile() override { ::close(m_fd); }
+        PosixFile(const PosixFile&) = delete;
+        PosixFile& operator=(const PosixFile&) = delete;
+
+        long read(std::span<uint8_t> into) override
+        {
+            for (;;) {
+                const ssize_t n = ::read(m_fd, into.data(), into.size());
+                if (n >= 0 || errno != EINTR)
+                    return static_cast<long>(n);
+            }
+        }
+        long write(std::span<const uint8_t> from) override
+        {
+            size_t done = 0;
+            while (done < from.size()) {
+                const ssize_t n = ::write(m_fd, from.data() + done, from.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return done > 0 ? static_cast<long>(done) : -1;
+                done += static_cast<size_t>(n);
+            }
+            return static_cast<long>(done);
+        }
+        bool seek(int64_t offset) override
+        {
+            return offset >= 0 && ::lseek(m_fd, offset, SEEK_SET) == offset;
+        }
+        int64_t tell() override { return ::lseek(m_fd, 0, SEEK_CUR); }
+        int64_t size() override
+        {
+            struct stat st { };
+            return ::fstat(m_fd, &st) == 0 ? st.st_size : -1;
+        }
+
+    private:
+        int m_fd = -1;
+    };
+
+    int lock_operation(Share share)
+    {
+        switch (share) {
+        case Share::deny_all:
+            return LOCK_EX;
+        case Share::deny_write:
+            return LOCK_SH;
+        case Share::compat:
+        case Share::deny_none:
+            break;
+        }
+        return 0;
+    }
+
+} // namespace
+
+std::optional<std::string> PosixFileSystem::resolve(const std::string& dos_path)
+{
+    const DosPath path = split_dos_path(dos_path);
+    if (path.components.empty() && !path.absolute)
+        return dos_path.empty() ? std::nullopt : std::optional<std::string>(".");
+    return resolve_components(path, path.components.size());
+}
+
+std::optional<std::string> PosixFileSystem::resolve_for_create(const std::string& dos_path)
+{
+    const DosPath path = split_dos_path(dos_path);
+    if (path.components.empty())
+        return std::nullopt;
+    const auto dir = resolve_components(path, path.components.size() - 1);
+    if (!dir)
+        return std::nullopt;
+    const std::string& name = path.components.back();
+    const auto existing = find_entry(*dir, name);
+    const std::string base = (*dir == "." && !path.absolute) ? std::string() : *dir;
+    return join(base, existing ? *existing : name);
+}
+
+std::unique_ptr<File> PosixFileSystem::open(const std::string& dos_path, OpenMode mode, Share share)
+{
+    std::optional<std::string> host;
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case OpenMode::read:
+        host = resolve(dos_path);
+        flags |= O_RDONLY;
+        break;
+    case OpenMode::read_write:
+        host = resolve(dos_path);
+        flags |= O_RDWR;
+        break;
+    case OpenMode::create:
+        host = resolve_for_create(dos_path);
+        // Truncated only once the lock is held.
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case OpenMode::create_new:
+        // A file of any spelling counts as existing, as on DOS.
+        if (resolve(dos_path))
+            return nullptr;
+        host = resolve_for_create(dos_path);
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
+    }
+    if (!host)
+        return nullptr;
+    struct stat st { };
+    if (::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return nullptr;
+    const int fd = ::open(host->c_str(), flags, 0666);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<PosixFile>(fd);
+    if (const int op = lock_operation(share); op != 0 && ::flock(fd, op | LOCK_NB) != 0)
+        return nullptr;
+    if (mode == OpenMode::create && ::ftruncate(fd, 0) != 0)
+        return nullptr;
+    return file;
+}
+
+bool PosixFileSystem::remove(const std::string& dos_path)
+{
+    const auto host = resolve(dos_path);
+    return host && !is_directory(dos_path) && ::unlink(host->c_str()) == 0;
+}
+
+bool PosixFileSystem::is_directory(const std::string& dos_path)
+{
+    const auto host = resolve(dos_path);
+    struct stat st { };
+    return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> PosixFileSystem::find(const std::string& dos_pattern)
+{
+    std::vector<std::string> found;
+    DosPath path = split_dos_path(dos_pattern);
+    if (path.components.empty())
+        return found;
+    const std::string pattern = path.components.back();
+    path.components.pop_back();
+    const auto dir = resolve_components(path, path.components.size());
+    if (!dir)
+        return found;
+    for (const auto& name : list_directory(*dir)) {
+        // Hidden host files are not DOS normal files.
+        if (name[0] == '.' || !dos_wildcard_match(pattern, name))
+            continue;
+        struct stat st { };
+        if (::stat(join(*dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back(name);
+    }
+    return found;
+}
+
+} // namespace tavo::platform

@@ -1,0 +1,21 @@
+// The DOS file layer on a POSIX file system: every component of a DOS path is
+// found case-insensitively, directory searches come back sorted by name, and
+// the DOS sharing modes become advisory locks (flock) that other opens of the
+// same file, in this process or another, respect.
+#pragma once
+
+#include "platform/files.h"
+
+namespace tavo::platform {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::optional<std::string> resolve(const std::string& dos_path) override;
+    std::optional<std::string> resolve_for_create(const std::string& dos_path) override;
+    std::unique_ptr<File> open(const std::string& dos_path, OpenMode mode, Share share) override;
+    bool remove(const std::string& dos_path) override;
+    bool is_directory(const std::string& dos_path) override;
+    std::vector<std::string> find(const std::string& dos_pattern) override;
+};
+
+} // namespace tavo::platform

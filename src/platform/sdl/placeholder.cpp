@@ -1,2 +1,0 @@
-// Placeholder translation unit until the window front end lands.
-namespace tavo {}

@@ -1,0 +1,263 @@
+#include "platform/sdl/sdl_front_end.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/sdl/sdl_keymap.h"
+
+namespace tavo::platform {
+
+namespace {
+
+    // The EGA default palette, which text mode always uses.
+    constexpr Palette kTextPalette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63 };
+    constexpr int kInitialWidth = 960;
+    constexpr int kInitialHeight = 720;
+
+} // namespace
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter)
+{
+    // Ctrl-Break arrives as SIGINT/SIGTERM through PosixProcess, not as a
+    // quit event of SDL's own handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    SDL_Window* window = SDL_CreateWindow("TAVO", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+        kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                               SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight)
+                                    : nullptr;
+    if (!texture) {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(window, renderer, texture, text_painter));
+}
+
+SdlFrontEnd::SdlFrontEnd(
+    SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, TextPainter& text_painter)
+    : m_window(window)
+    , m_renderer(renderer)
+    , m_texture(texture)
+    , m_text_painter(text_painter)
+    , m_argb(static_cast<size_t>(kScreenWidth * kScreenHeight), 0xFF000000u)
+    , m_text_pixels(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
+    , m_speaker(*this)
+    , m_services { *this, *this, *this, m_speaker, *this, m_files, m_launcher, m_environment, m_console,
+        m_process }
+{
+    SDL_ShowCursor(SDL_DISABLE);
+    render();
+}
+
+SdlFrontEnd::~SdlFrontEnd()
+{
+    SDL_DestroyTexture(m_texture);
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+SDL_Rect SdlFrontEnd::picture_rect() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    // The largest 4:3 rectangle that fits, centred.
+    SDL_Rect rect { 0, 0, w, w * 3 / 4 };
+    if (rect.h > h) {
+        rect.h = h;
+        rect.w = h * 4 / 3;
+    }
+    rect.x = (w - rect.w) / 2;
+    rect.y = (h - rect.h) / 2;
+    return rect;
+}
+
+void SdlFrontEnd::map_to_screen(int wx, int wy, int& x, int& y) const
+{
+    // Mouse events come in window coordinates, which differ from the
+    // renderer's pixels on high-density displays.
+    int win_w = 1;
+    int win_h = 1;
+    int out_w = 1;
+    int out_h = 1;
+    SDL_GetWindowSize(m_window, &win_w, &win_h);
+    SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
+    const SDL_Rect rect = picture_rect();
+    const int px = win_w > 0 ? wx * out_w / win_w : wx;
+    const int py = win_h > 0 ? wy * out_h / win_h : wy;
+    x = rect.w > 0 ? (px - rect.x) * kScreenWidth / rect.w : 0;
+    y = rect.h > 0 ? (py - rect.y) * kScreenHeight / rect.h : 0;
+    x = std::clamp(x, 0, kScreenWidth - 1);
+    y = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void SdlFrontEnd::render()
+{
+    SDL_UpdateTexture(m_texture, nullptr, m_argb.data(), kScreenWidth * 4);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect rect = picture_rect();
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &rect);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlFrontEnd::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_process.request_break();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            m_process.request_break();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED
+            || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            render();
+        break;
+    case SDL_KEYDOWN:
+        if (const int code = bios_key_code(event.key.keysym.sym, event.key.keysym.mod); code != 0)
+            m_keys.push_back(code);
+        break;
+    case SDL_MOUSEMOTION:
+        map_to_screen(event.motion.x, event.motion.y, m_mouse.x, m_mouse.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = event.button.button == SDL_BUTTON_LEFT ? 0
+            : event.button.button == SDL_BUTTON_RIGHT             ? 1
+                                                                  : -1;
+        if (button < 0)
+            break;
+        map_to_screen(event.button.x, event.button.y, m_mouse.x, m_mouse.y);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            m_mouse.buttons |= 1 << button;
+            ++m_presses[static_cast<size_t>(button)];
+        } else {
+            m_mouse.buttons &= ~(1 << button);
+            ++m_releases[static_cast<size_t>(button)];
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlFrontEnd::pump_events()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event);
+}
+
+void SdlFrontEnd::idle(int max_ms)
+{
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::clamp(max_ms, 1, 50)))
+        handle(event);
+    pump_events();
+}
+
+bool SdlFrontEnd::key_waiting()
+{
+    pump_events();
+    return !m_keys.empty();
+}
+
+int SdlFrontEnd::read_key()
+{
+    pump_events();
+    if (m_keys.empty())
+        return 0;
+    const int code = m_keys.front();
+    m_keys.pop_front();
+    return code;
+}
+
+int SdlFrontEnd::reset()
+{
+    m_presses = {};
+    m_releases = {};
+    m_pointer_shown = false;
+    SDL_ShowCursor(SDL_DISABLE);
+    return 2;
+}
+
+void SdlFrontEnd::show()
+{
+    m_pointer_shown = true;
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlFrontEnd::hide()
+{
+    m_pointer_shown = false;
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlFrontEnd::set_position(int x, int y)
+{
+    m_mouse.x = std::clamp(x, 0, kScreenWidth - 1);
+    m_mouse.y = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+MouseState SdlFrontEnd::read()
+{
+    pump_events();
+    return m_mouse;
+}
+
+int SdlFrontEnd::press_count(int button)
+{
+    pump_events();
+    return button == 0 || button == 1 ? std::exchange(m_presses[static_cast<size_t>(button)], 0) : 0;
+}
+
+int SdlFrontEnd::release_count(int button)
+{
+    pump_events();
+    return button == 0 || button == 1 ? std::exchange(m_releases[static_cast<size_t>(button)], 0) : 0;
+}
+
+void SdlFrontEnd::show_graphics(GraphicsPixels pixels, const Palette& palette)
+{
+    if (pixels.size() < m_argb.size())
+        return;
+    std::array<uint32_t, 16> colours {};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const Rgb rgb = ega_rgb(palette[i] & 0x3F);
+        colours[i]
+            = 0xFF000000u | static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 | rgb.b;
+    }
+    for (size_t i = 0; i < m_argb.size(); ++i)
+        m_argb[i] = colours[pixels[i] & 0x0F];
+    render();
+}
+
+void SdlFrontEnd::show_text(TextCells cells, bool blink_phase_on)
+{
+    m_text_painter.paint(cells, blink_phase_on, m_text_pixels);
+    show_graphics(m_text_pixels, kTextPalette);
+}
+
+void SdlFrontEnd::set_title(const std::string& file_name)
+{
+    const std::string title = file_name.empty() ? "TAVO" : "TAVO - " + file_name;
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+} // namespace tavo::platform

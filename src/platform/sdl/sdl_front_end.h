@@ -1,0 +1,82 @@
+// The window front end: an SDL2 window showing the screen stretched to the
+// 4:3 picture an EGA monitor showed, sharp (nearest neighbour) and
+// resizable; keyboard and mouse mapped to BIOS codes and mouse-driver
+// operations on the 640 x 350 screen; real time; the close button is
+// Ctrl-Break.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix_files.h"
+#include "platform/posix_process.h"
+#include "platform/real_clock.h"
+#include "platform/sdl/sdl_audio_speaker.h"
+#include "platform/services.h"
+
+namespace tavo::platform {
+
+class SdlFrontEnd final : public RealClock, public Keyboard, public Mouse, public Presentation {
+public:
+    // Null when no display can be opened. text_painter draws text mode.
+    static std::unique_ptr<SdlFrontEnd> open(TextPainter& text_painter);
+    ~SdlFrontEnd() override;
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    PlatformServices& services() { return m_services; }
+
+    // Clock: waits on the window's events.
+    void idle(int max_ms) override;
+
+    bool key_waiting() override;
+    int read_key() override;
+
+    int reset() override;
+    void show() override;
+    void hide() override;
+    void set_position(int x, int y) override;
+    MouseState read() override;
+    int press_count(int button) override;
+    int release_count(int button) override;
+
+    void show_graphics(GraphicsPixels pixels, const Palette& palette) override;
+    void show_text(TextCells cells, bool blink_phase_on) override;
+    void set_title(const std::string& file_name) override;
+
+private:
+    SdlFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, TextPainter& text_painter);
+    void pump_events();
+    void handle(const SDL_Event& event);
+    void render();
+    SDL_Rect picture_rect() const;
+    // Window coordinates to screen pixels.
+    void map_to_screen(int wx, int wy, int& x, int& y) const;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    TextPainter& m_text_painter;
+    std::vector<uint32_t> m_argb;
+    std::vector<uint8_t> m_text_pixels;
+    std::deque<int> m_keys;
+    MouseState m_mouse;
+    std::array<int, 2> m_presses {};
+    std::array<int, 2> m_releases {};
+    bool m_pointer_shown = false;
+
+    SdlAudioSpeaker m_speaker;
+    PosixFileSystem m_files;
+    PosixLauncher m_launcher;
+    PosixEnvironment m_environment;
+    StdConsole m_console;
+    PosixProcess m_process;
+    PlatformServices m_services;
+};
+
+} // namespace tavo::platform

@@ -1,0 +1,108 @@
+#include "startup/front_end_options.h"
+
+#include <charconv>
+
+namespace tavo::startup {
+
+FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
+{
+    FrontEndOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            options.viewer_args.push_back(arg);
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        bool has_value = false;
+        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            has_value = true;
+        }
+        auto take_value = [&]() {
+            if (has_value)
+                return true;
+            if (i + 1 >= args.size()) {
+                options.error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--report") {
+            options.report = true;
+        } else if (name == "--help") {
+            options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else if (name == "--keys") {
+            if (!take_value())
+                return options;
+            options.keys = value;
+            options.keys_given = true;
+        } else if (name == "--png") {
+            if (!take_value())
+                return options;
+            options.png_dir = value;
+        } else if (name == "--wav") {
+            if (!take_value())
+                return options;
+            options.wav_file = value;
+        } else if (name == "--max-seconds") {
+            if (!take_value())
+                return options;
+            uint32_t seconds = 0;
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size()
+                || seconds == 0) {
+                options.error = "--max-seconds needs a whole number of seconds above 0";
+                return options;
+            }
+            options.max_seconds = seconds;
+        } else {
+            options.error = "unknown option " + arg;
+            return options;
+        }
+    }
+    return options;
+}
+
+std::string front_end_usage()
+{
+    return "Usage: tavo [options] [files...]\n"
+           "\n"
+           "Shows RIPscrip 1.54 scenes, RIP icons and ANSI/BBS display files on an\n"
+           "emulated 640 x 350, 16-colour EGA screen. The viewer's own options start with\n"
+           "\"/\" or \"+\"; \"tavo /?\" shows them.\n"
+           "\n"
+           "Options of this Linux version:\n"
+           "  --headless         no window and no sound; virtual time (chosen by itself\n"
+           "                     when no display can be opened)\n"
+           "  --keys TEXT        scripted keys and clicks for a headless run: plain\n"
+           "                     characters, {Enter} {Esc} {Tab} {Backspace} {Shift-Tab}\n"
+           "                     {F1}..{F12} {Shift-F1}..{Shift-F10} {Up} {Down} {Left}\n"
+           "                     {Right} {Home} {End} {PgUp} {PgDn} {Ctrl-Home}\n"
+           "                     {Ctrl-A}..{Ctrl-Z}, {wait:MS}, {click:X,Y}, {rclick}, {{\n"
+           "                     for a brace. Once used up, a key wait gets Enter one\n"
+           "                     virtual second later.\n"
+           "  --png DIR          write DIR/<file name>.png when each file's stream ends\n"
+           "  --wav FILE         record the speaker into a WAV file instead of playing it\n"
+           "  --report           one line per file on standard error (name, bytes,\n"
+           "                     virtual seconds, end or aborted) and the exit code\n"
+           "  --max-seconds N    abort a file that runs longer than N virtual seconds\n"
+           "                     (default 3600)\n"
+           "  --help, --version\n"
+           "\n"
+           "The exit code is the last key pressed (its ASCII code).\n";
+}
+
+std::string version_text()
+{
+    return "tavo 1.2\n";
+}
+
+} // namespace tavo::startup

@@ -1,0 +1,31 @@
+// The long options of the Linux front ends (--headless, --keys, --png, ...),
+// taken out of the argument list before the viewer's own options are read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavo::startup {
+
+struct FrontEndOptions {
+    bool headless = false;
+    bool keys_given = false;
+    std::string keys;
+    std::string png_dir;
+    std::string wav_file;
+    bool report = false;
+    uint32_t max_seconds = 3600;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> viewer_args; // everything else, in order
+    std::string error; // empty when the options were understood
+};
+
+// args: the arguments after the program name.
+FrontEndOptions parse_front_end_options(const std::vector<std::string>& args);
+
+std::string front_end_usage();
+std::string version_text();
+
+} // namespace tavo::startup

@@ -1,0 +1,475 @@
+#include "startup/viewer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "graphics/pages.h"
+#include "platform/png_writer.h"
+#include "startup/command_line.h"
+#include "startup/file_spec.h"
+
+namespace tavo::startup {
+
+namespace {
+
+    constexpr size_t kExeOptsConfigDigit = 9;
+    constexpr size_t kExeOptsFontsDigit = 11;
+    constexpr int kPresentIntervalMs = 16;
+
+    const char kBannerLine1[] = "TAVO 1.2 - RIPscrip 1.54 graphics and ANSI/BBS display file viewer";
+    const char kBannerLine2[] = "Shows RIP scenes, icons and ANSI screens on an emulated EGA screen.";
+    // Three horizontal box-drawing characters (code page 437 byte 0xC4).
+    const char kSeparatorLine[] = "\u2500\u2500\u2500";
+    const char kCacheFailure[] = "Can't initialize the internal cache.  The disk may be write protected.";
+
+    std::string upper(std::string text)
+    {
+        for (char& ch : text)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return text;
+    }
+
+    bool ends_with_separator(const std::string& path)
+    {
+        return !path.empty() && (path.back() == '\\' || path.back() == '/');
+    }
+
+    bool is_icon_name(const std::string& name)
+    {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos)
+            return false;
+        const std::string extension = upper(name.substr(dot + 1, 3));
+        return extension == "ICN" || extension == "HIC" || extension == "MSK";
+    }
+
+    bool is_work_file_name(const std::string& name)
+    {
+        const std::string u = upper(name);
+        return u.find(".$AV") != std::string::npos && u.find("TAVO$") != std::string::npos;
+    }
+
+    const char* stream_end_word(core::StreamState state)
+    {
+        return state == core::StreamState::aborted ? "aborted" : "end";
+    }
+
+} // namespace
+
+Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
+    : m_platform(platform)
+    , m_options(std::move(options))
+    , m_config(platform.files)
+    , m_alarm(platform.speaker, platform.clock)
+    , m_cache(platform.files, m_alarm, m_settings)
+    , m_quiet(platform.mouse)
+    , m_work_file_cleaner(platform.files, m_settings)
+    , m_display_port(&m_plain_text)
+    , m_terminal(&m_plain_text)
+    , m_music(&m_quiet)
+    , m_mouse(&m_quiet)
+    , m_archive(&m_quiet)
+    , m_scenes(&m_quiet)
+    , m_work_files(&m_work_file_cleaner)
+    , m_variables(&m_variables_standin)
+    , m_pump(platform.clock, m_plain_text, *this, m_settings, m_run, m_display)
+    , m_keys_standin(KeyInputParts { platform.keyboard, platform.mouse, platform.clock, m_run, m_settings,
+          *this, m_pump, m_plain_text, m_quiet, m_quiet, m_quiet })
+    , m_keys(&m_keys_standin)
+{
+    m_pump.set_time_limit_ms(static_cast<uint64_t>(m_options.max_seconds) * 1000u);
+}
+
+Viewer::~Viewer() = default;
+
+void Viewer::console_message(const std::string& text)
+{
+    if (!m_banner_printed) {
+        m_banner_printed = true;
+        m_platform.console.out(
+            std::string(kBannerLine1) + "\n" + kBannerLine2 + "\n" + kSeparatorLine + "\n");
+    }
+    m_platform.console.out(text + "\n");
+}
+
+bool Viewer::exe_opts_digit(size_t position) const
+{
+    return position < m_options.exe_opts.size() && (m_options.exe_opts[position] & 1);
+}
+
+int Viewer::program_main(const std::vector<std::string>& args)
+{
+    const int code = run_program(args);
+    if (m_options.report)
+        m_platform.console.err("exit " + std::to_string(code) + "\n");
+    return code;
+}
+
+bool Viewer::is_file_argument(const std::string& arg)
+{
+    // On POSIX a path starts with "/" too: an argument that names an
+    // existing file or directory, or whose directory part exists, is a
+    // file specification rather than an option.
+    if (m_platform.files.resolve(arg))
+        return true;
+    const size_t last = arg.rfind('/');
+    return last != 0 && last != std::string::npos && m_platform.files.is_directory(arg.substr(0, last));
+}
+
+void Viewer::derive_settings(const OptionResults& options)
+{
+    const size_t slash = m_program_file.find_last_of("/\\");
+    m_settings.program_dir = slash == std::string::npos ? std::string() : m_program_file.substr(0, slash + 1);
+
+    std::string icon_dir = record_text(m_record, config::kIconDir);
+    if (icon_dir.empty())
+        icon_dir = m_platform.environment.get("RIPICONS").value_or(m_settings.program_dir);
+    if (!ends_with_separator(icon_dir) && !icon_dir.empty())
+        icon_dir += '\\';
+    m_settings.icon_dir = icon_dir;
+
+    std::string font_dir = record_text(m_record, config::kFontDir);
+    if (font_dir.empty())
+        font_dir = m_platform.environment.get("RIPFONTS").value_or(m_settings.program_dir);
+    m_settings.font_dir = font_dir;
+
+    const std::string vars_file = record_text(m_record, config::kVarsFile);
+    m_vars_file_name = vars_file.empty() ? "TAVOVARS.DEF" : vars_file;
+
+    auto byte = [this](size_t offset) { return static_cast<int16_t>(m_record[offset]); };
+    m_settings.sound_enabled = byte(config::kSound);
+    m_settings.rip_enabled = byte(config::kRip);
+    m_settings.ansi_enabled = byte(config::kAnsi);
+    m_settings.caption_enabled = byte(config::kCaption);
+    m_settings.abort_keys_enabled = byte(config::kAbortKeys);
+    m_settings.just_view = byte(config::kJustView);
+    m_settings.anti_stripping = byte(config::kAntiStripping);
+    m_settings.text_suppressed = byte(config::kTextSuppression);
+    m_settings.paging_count = static_cast<int8_t>(m_record[config::kPaging]);
+    m_settings.message_handling = m_record[config::kMessageHandling] != 0 ? -1 : 0;
+    if (m_record[config::kNoMouse] != 0)
+        m_settings.mouse_state = -1;
+    m_settings.sleep_timeout = options.sleep_timeout;
+    m_settings.leave_graphics = options.leave_graphics;
+    m_settings.end_wait = options.end_wait;
+    m_settings.baud_divisor = options.baud_divisor;
+    m_resident_mode = options.resident_mode;
+    m_help_requested = options.help_requested;
+    m_display_option_given = options.display_option_given;
+}
+
+void Viewer::publish_option_variables()
+{
+    set_option_variables(*m_variables, OptionVariableInputs { m_settings, m_config.state() });
+}
+
+int Viewer::run_program(const std::vector<std::string>& args)
+{
+    m_current_file_name.clear();
+    if (!m_display_port->text_mode_start()) {
+        console_message("TAVO is unable to initialize.");
+        return 2;
+    }
+    m_program_file = m_platform.process.program_file();
+    m_config.config_load(m_record, exe_opts_digit(kExeOptsConfigDigit), m_program_file);
+
+    OptionResults options;
+    options.config_state = m_config.state();
+    std::vector<std::string> specs;
+    for (const auto& arg : args) {
+        const bool option = !arg.empty() && (arg[0] == '+' || (arg[0] == '/' && !is_file_argument(arg)));
+        if (!option) {
+            specs.push_back(arg);
+            continue;
+        }
+        const size_t before = options.messages.size();
+        apply_option(std::string_view(arg).substr(1), m_record, options);
+        for (size_t i = before; i < options.messages.size(); ++i)
+            console_message(options.messages[i]);
+        if (options.text_lines_requested) {
+            m_display_port->text_lines_43_50();
+            options.text_lines_requested = false;
+        }
+    }
+    m_config.set_state(options.config_state);
+    if (const auto message = m_config.config_store(m_record))
+        console_message(*message);
+    derive_settings(options);
+
+    for (auto& spec : specs) {
+        spec = upper(spec);
+        if (spec.find("TAVO") != std::string::npos)
+            m_options_listing = true;
+    }
+    if (!m_cache.cache_open(kCacheArenaBytes)) {
+        console_message(kCacheFailure);
+        return 1;
+    }
+    m_terminal->cmdbuf_reset();
+    if (m_help_requested) {
+        publish_option_variables();
+        m_options_listing = false;
+        m_settings.rip_enabled = 1;
+        m_settings.ansi_enabled = 1;
+        m_archive->play_help();
+    }
+
+    // "CON" names the console: like no file at all, except that the help
+    // then needs a display option.
+    const bool spec_given = !specs.empty();
+    std::erase_if(specs, [](const std::string& spec) { return spec == "CON"; });
+    if (specs.empty())
+        return no_file_branch(!spec_given);
+
+    std::vector<FoundFile> files;
+    for (const auto& spec : specs) {
+        const ResolvedFiles resolved = resolve_file_spec(spec, m_platform.files);
+        for (const auto& name : resolved.names)
+            files.push_back({ resolved.directory, name });
+    }
+    if (files.empty()) {
+        if (m_banner_printed)
+            m_platform.console.out(std::string(kSeparatorLine) + "\n");
+        console_message("No files found.");
+        if (m_resident_mode != 0)
+            launch_resident(m_resident_mode);
+        m_cache.cache_close();
+        m_work_files->av_cleanup();
+        return 1;
+    }
+    return file_loop(files);
+}
+
+int Viewer::no_file_branch(bool spec_empty)
+{
+    if (m_resident_mode == 0 && (spec_empty || m_display_option_given) && !m_help_requested) {
+        publish_option_variables();
+        m_options_listing = false;
+        if (exe_opts_digit(kExeOptsFontsDigit) && m_settings.rip_enabled)
+            m_archive->register_fonts();
+        m_settings.rip_enabled = 1;
+        m_settings.ansi_enabled = 1;
+        m_archive->play_help();
+    }
+    if (m_resident_mode != 0) {
+        launch_resident(m_resident_mode);
+        m_cache.cache_close();
+        return 0;
+    }
+    m_music->music_reset();
+    m_mouse->mouse_hide();
+    if (m_settings.leave_graphics == 0 && m_display.graphics_active)
+        m_display_port->text_mode_return();
+    m_cache.cache_close();
+    m_work_files->av_cleanup();
+    return m_run.last_key & 0xFF;
+}
+
+void Viewer::show_icon_file(platform::File& file)
+{
+    m_display_port->graphics_start();
+    m_display.cursor_suppressed = true;
+    uint8_t words[4] {};
+    if (file.read(std::span(words, 2)) == 2 && file.read(std::span(words + 2, 2)) == 2) {
+        const int width = (words[0] | words[1] << 8) + 1;
+        const int height = (words[2] | words[3] << 8) + 1;
+        m_current_file_name += " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+        if (file.seek(0))
+            m_display_port->icon_draw(file);
+    }
+}
+
+void Viewer::write_png(const std::string& file_name)
+{
+    const ScreenPicture picture = m_display_port->screen();
+    std::vector<uint8_t> painted;
+    platform::GraphicsPixels pixels = picture.pixels;
+    platform::Palette palette = picture.palette;
+    if (picture.text_mode) {
+        painted.resize(static_cast<size_t>(platform::kScreenWidth * platform::kScreenHeight));
+        m_text_painter.paint(picture.cells, picture.blink_phase_on, painted);
+        pixels = painted;
+        palette = graphics::kDefaultPalette;
+    }
+    std::string path = m_options.png_dir;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += file_name + ".png";
+    if (!platform::write_screen_png(path, pixels, palette))
+        m_platform.console.err("tavo: could not write " + path + "\n");
+}
+
+int Viewer::file_loop(const std::vector<FoundFile>& files)
+{
+    m_display_port->text_screen_save();
+    if (m_terminal->cmdbuf_emergency()) {
+        console_message("TAVO initialization failure #1.");
+        return 1;
+    }
+    if (exe_opts_digit(kExeOptsFontsDigit) && m_settings.rip_enabled)
+        m_archive->register_fonts();
+    if (m_settings.rip_enabled) {
+        m_display_port->graphics_start();
+        if (m_options_listing)
+            publish_option_variables();
+    }
+    bool first = true;
+    for (const auto& found : files) {
+        if (m_run.abort_requested)
+            break;
+        if (!first && m_run.stream_state != core::StreamState::aborted) {
+            m_keys->end_of_file_wait();
+            if (m_run.abort_requested)
+                break;
+        }
+        if (m_settings.end_wait > 0)
+            m_settings.end_wait = 0;
+        if (is_work_file_name(found.name)) {
+            first = true;
+            continue;
+        }
+        m_current_file_path = found.directory + found.name;
+        auto file = m_platform.files.open(
+            m_current_file_path, platform::OpenMode::read, platform::Share::deny_write);
+        if (!file)
+            break;
+        m_current_file_name = found.name;
+        m_platform.presentation.set_title(found.name);
+        if (!first) {
+            if (m_display.graphics_active) {
+                m_display_port->graphics_start();
+                m_display_port->textwin_restart();
+            } else {
+                m_display_port->textwin_clear();
+            }
+        }
+        m_display_port->textwin_set_attribute(7);
+        uint64_t bytes = 0;
+        double seconds = 0;
+        if (is_icon_name(found.name)) {
+            show_icon_file(*file);
+        } else {
+            m_pump.stream_play(file.get());
+            const auto& stats = m_pump.last_stats();
+            bytes = stats.bytes_fed;
+            seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;
+        }
+        present(true);
+        if (!m_options.png_dir.empty())
+            write_png(found.name);
+        if (m_options.report) {
+            char line[64];
+            std::snprintf(
+                line, sizeof line, " %llu bytes %.2f s ", static_cast<unsigned long long>(bytes), seconds);
+            m_platform.console.err(found.name + line + stream_end_word(m_run.stream_state) + "\n");
+        }
+        file.reset();
+        if (!m_run.abort_requested && m_run.stream_state != core::StreamState::aborted)
+            m_display_port->caption_show(m_current_file_name);
+        first = false;
+    }
+    if ((m_settings.leave_graphics == 0 || m_settings.end_wait > 0)
+        && m_run.stream_state != core::StreamState::aborted)
+        m_keys->end_of_file_wait();
+    return shutdown();
+}
+
+int Viewer::shutdown()
+{
+    if (!m_display.graphics_active && m_settings.leave_graphics == 0)
+        m_display_port->text_screen_restore();
+    m_music->music_reset();
+    m_mouse->mouse_hide();
+    if (m_settings.leave_graphics == 0 && m_display.graphics_active)
+        m_display_port->text_mode_return();
+    m_cache.cache_close();
+    m_work_files->av_cleanup();
+    if (m_resident_mode != 0) {
+        launch_resident(m_resident_mode);
+        m_cache.cache_close();
+        return 0;
+    }
+    return m_run.last_key & 0xFF;
+}
+
+void Viewer::launch_resident(int16_t mode)
+{
+    // The companion is not part of this system; where it is missing the
+    // replacement fails and the caller goes on.
+    m_platform.launcher.replace({ "TAVOTSR", mode == 1 ? "/TSR" : "/u" });
+}
+
+void Viewer::run_app(int n, bool replace)
+{
+    if (n < 1 || n > 10)
+        return;
+    m_display_port->blink_reset();
+    const std::string program = "$$APP" + std::to_string(n);
+    if (!replace) {
+        m_platform.launcher.run({ program, m_current_file_path });
+        return;
+    }
+    const auto comspec = m_platform.environment.get("COMSPEC");
+    if (!comspec || comspec->empty())
+        return;
+    m_cache.cache_close();
+    m_work_files->av_cleanup();
+    m_platform.launcher.replace({ *comspec, "/c", program, m_current_file_path });
+    if (!m_cache.cache_open(kCacheArenaBytes)) {
+        m_display_port->text_mode_return();
+        console_message(kCacheFailure);
+        m_platform.process.exit_now(1);
+        m_run.abort_requested = true;
+        m_run.stream_state = core::StreamState::aborted;
+    }
+}
+
+void Viewer::ctrl_break()
+{
+    m_broken = true;
+    m_display_port->text_mode_return();
+    m_cache.cache_close();
+    m_work_files->av_cleanup();
+    m_platform.process.end_after_break();
+    // Only a test's process returns here: unwind like an abort.
+    m_run.abort_requested = true;
+    m_run.stream_state = core::StreamState::aborted;
+}
+
+bool Viewer::check_break()
+{
+    if (m_broken || !m_platform.process.break_requested())
+        return false;
+    ctrl_break();
+    return true;
+}
+
+void Viewer::present(bool force)
+{
+    const uint64_t now_ms = m_platform.clock.milliseconds();
+    if (!force && now_ms - m_last_present_ms < kPresentIntervalMs)
+        return;
+    m_last_present_ms = now_ms;
+    const ScreenPicture picture = m_display_port->screen();
+    if (picture.text_mode)
+        m_platform.presentation.show_text(picture.cells, picture.blink_phase_on);
+    else
+        m_platform.presentation.show_graphics(picture.pixels, picture.palette);
+}
+
+core::StreamState Viewer::abort_check()
+{
+    check_break();
+    return m_keys->abort_check();
+}
+
+void Viewer::idle_service()
+{
+    check_break();
+    present(false);
+    m_keys->idle_service();
+}
+
+} // namespace tavo::startup

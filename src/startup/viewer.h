@@ -1,0 +1,152 @@
+// The viewer: one object owning everything a run has (settings, run state,
+// display state, the subsystems) over the platform services it is given.
+// Two viewers in one process share nothing; a test builds one over a fake
+// platform and calls program_main.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/shared_state.h"
+#include "platform/services.h"
+#include "startup/command_line.h"
+#include "startup/config_record.h"
+#include "startup/key_input_standin.h"
+#include "startup/standins.h"
+#include "startup/subsystem_ports.h"
+#include "storage/cache.h"
+#include "storage/fault_alarm.h"
+#include "terminal/stream_pump.h"
+
+namespace tavo::startup {
+
+inline constexpr uint16_t kCacheArenaBytes = 6144;
+
+struct ViewerOptions {
+    std::string png_dir; // --png: a host directory, empty for none
+    bool report = false; // --report
+    uint32_t max_seconds = 3600; // --max-seconds
+    // The build-time option string: the digit after "=" enables the
+    // configuration file, the one after the comma the font registration.
+    std::string exe_opts = "EXE_OPTS=1,1";
+};
+
+class Viewer final : private terminal::StreamHooks {
+public:
+    explicit Viewer(platform::PlatformServices& platform, ViewerOptions options = {});
+    ~Viewer() override;
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    // args: the arguments after the program name. Answers the exit code.
+    int program_main(const std::vector<std::string>& args);
+
+    // The application keys: "$$APP<n>" with the current file's path, run
+    // beside the viewer (replace false) or in its place (replace true).
+    void run_app(int n, bool replace);
+    // Replaces the program by the resident companion; returns on failure.
+    void launch_resident(int16_t mode);
+    // Text mode, cache closed, work files removed, program ended.
+    void ctrl_break();
+
+    void console_message(const std::string& text);
+
+    core::Settings& settings() { return m_settings; }
+    core::RunState& run_state() { return m_run; }
+    core::DisplayState& display_state() { return m_display; }
+    const ConfigRecord& config_record() const { return m_record; }
+    int16_t config_state() const { return m_config.state(); }
+    const std::string& current_file_name() const { return m_current_file_name; }
+    const std::string& current_file_path() const { return m_current_file_path; }
+    const std::string& vars_file_name() const { return m_vars_file_name; }
+    terminal::StreamPump& pump() { return m_pump; }
+    storage::Cache& cache() { return m_cache; }
+    const VariableStoreStandIn& option_variables() const { return m_variables_standin; }
+    const PlainTextStandIn& plain_text() const { return m_plain_text; }
+
+private:
+    struct FoundFile {
+        std::string directory;
+        std::string name;
+    };
+
+    int run_program(const std::vector<std::string>& args);
+    bool is_file_argument(const std::string& arg);
+    void derive_settings(const OptionResults& options);
+    bool exe_opts_digit(size_t position) const;
+    void publish_option_variables();
+    int no_file_branch(bool spec_empty);
+    int file_loop(const std::vector<FoundFile>& files);
+    int shutdown();
+    void show_icon_file(platform::File& file);
+    void write_png(const std::string& file_name);
+    void present(bool force);
+    bool check_break();
+
+    // terminal::StreamHooks: the pump's neighbours, through the ports.
+    void dispatcher_line_start() override { m_terminal->dispatcher_line_start(); }
+    void cmdbuf_reset() override { m_terminal->cmdbuf_reset(); }
+    core::StreamState abort_check() override;
+    bool key_poll() override { return m_keys->key_poll(); }
+    void idle_service() override;
+    void music_reset() override { m_music->music_reset(); }
+    bool music_pending() override { return m_music->music_pending(); }
+    bool music_poll() override { return m_music->music_poll(); }
+    void textwin_set_attribute(uint8_t attribute) override
+    {
+        m_display_port->textwin_set_attribute(attribute);
+    }
+    void textwin_clear_underline() override { m_display_port->textwin_clear_underline(); }
+    void textwin_service_cursor(bool hide) override { m_display_port->textwin_service_cursor(hide); }
+    bool textwin_enabled() override { return m_display_port->textwin_enabled(); }
+    void mouse_poll() override { m_mouse->mouse_poll(); }
+    bool region_key(int32_t key) override { return m_mouse->region_key(key); }
+    void text_screen_save() override { m_display_port->text_screen_save(); }
+    void scene_queue_run() override { m_scenes->scene_queue_run(); }
+    void scene_player_run() override { m_scenes->scene_player_run(); }
+
+    platform::PlatformServices& m_platform;
+    ViewerOptions m_options;
+    core::Settings m_settings;
+    core::RunState m_run;
+    core::DisplayState m_display;
+    ConfigRecord m_record {};
+    ConfigFile m_config;
+    storage::FaultAlarm m_alarm;
+    storage::Cache m_cache;
+
+    PlainTextStandIn m_plain_text;
+    QuietStandIn m_quiet;
+    VariableStoreStandIn m_variables_standin;
+    WorkFileCleaner m_work_file_cleaner;
+    EgaTextPainter m_text_painter;
+
+    DisplayPort* m_display_port = nullptr;
+    TerminalPort* m_terminal = nullptr;
+    MusicPort* m_music = nullptr;
+    MousePort* m_mouse = nullptr;
+    ArchivePort* m_archive = nullptr;
+    ScenePort* m_scenes = nullptr;
+    WorkFilesPort* m_work_files = nullptr;
+    VariableStore* m_variables = nullptr;
+
+    terminal::StreamPump m_pump;
+    KeyInputStandIn m_keys_standin;
+    KeyPort* m_keys = nullptr;
+
+    std::string m_program_file;
+    std::string m_current_file_name;
+    std::string m_current_file_path;
+    std::string m_vars_file_name = "TAVOVARS.DEF";
+    int16_t m_resident_mode = 0;
+    bool m_help_requested = false;
+    bool m_display_option_given = false;
+    bool m_options_listing = false;
+    bool m_banner_printed = false;
+    bool m_broken = false;
+    uint64_t m_last_present_ms = 0;
+};
+
+} // namespace tavo::startup
