@@ -17,9 +17,17 @@ namespace {
     {
         if (!bytes)
             return "(empty key)";
+        // Long records show as their length, head and a checksum.
         std::string out;
-        for (uint8_t b : *bytes)
-            out += b == 0 ? std::string("\\0") : std::string(1, static_cast<char>(b));
+        uint32_t sum = 0;
+        for (size_t i = 0; i < bytes->size(); ++i) {
+            const uint8_t b = (*bytes)[i];
+            sum = sum * 31 + b;
+            if (i < 32)
+                out += b == 0 ? std::string("\\0") : std::string(1, static_cast<char>(b));
+        }
+        if (bytes->size() > 32)
+            out = std::to_string(bytes->size()) + " bytes: " + out + "... sum " + std::to_string(sum);
         return out;
     }
 
