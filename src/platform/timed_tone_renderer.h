@@ -28,8 +28,6 @@ public:
     // From the audio thread: the next out.size() samples.
     void render(std::span<int16_t> out);
 
-    uint64_t rendered_samples() const { return m_rendered; }
-
 private:
     struct Switch {
         uint64_t time_us = 0;
