@@ -115,8 +115,13 @@ double point_angle(Point offset, int rx, int ry)
 Point angle_point(int angle_deg, int rx, int ry)
 {
     const double radians = angle_deg * std::numbers::pi / 180.0;
-    return Point { static_cast<int>(std::lround(rx * std::cos(radians))),
-        static_cast<int>(std::lround(-ry * std::sin(radians))) };
+    // Both offsets are rounded down, y before its sign is turned for the
+    // screen: the ends are not symmetric about the centre.
+    // The small bias keeps exact products (cos 270 is -1e-16 in floating
+    // point) from dropping to the integer below.
+    constexpr double kBias = 1e-9;
+    return Point { static_cast<int>(std::floor(rx * std::cos(radians) + kBias)),
+        -static_cast<int>(std::floor(ry * std::sin(radians) + kBias)) };
 }
 
 } // namespace tavo::graphics

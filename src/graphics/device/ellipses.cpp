@@ -1,5 +1,6 @@
 // Circles, arcs, ellipses, pie slices, sectors and filled ellipses.
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "graphics/device/device.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Device::aspect_y_radius(int radius)
 {
-    return static_cast<int>((static_cast<long long>(radius) * kAspectX + kAspectY / 2) / kAspectY);
+    return static_cast<int>(static_cast<long long>(radius) * kAspectX / kAspectY);
 }
 
 void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry)
@@ -97,6 +98,10 @@ void Device::pieslice(int x, int y, int start_deg, int end_deg, int radius)
 
 void Device::sector(int x, int y, int start_deg, int end_deg, int x_radius, int y_radius)
 {
+    // Unlike the arcs, a slice does not wrap past 3 o'clock: its angles are
+    // taken in increasing order.
+    if (start_deg > end_deg)
+        std::swap(start_deg, end_deg);
     fill_elliptic_sector(x, y, start_deg, end_deg, x_radius, y_radius);
     draw_elliptic_arc(x, y, start_deg, end_deg, x_radius, y_radius);
     const ArcCoords ends = m_arc;

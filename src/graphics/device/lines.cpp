@@ -16,6 +16,54 @@ namespace {
         return (num % den != 0 && num < 0) ? q - 1 : q;
     }
 
+    struct Window {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+
+    int outcode(int x, int y, const Window& w)
+    {
+        return (x < w.left ? 1 : 0) | (x > w.right ? 2 : 0) | (y < w.top ? 4 : 0) | (y > w.bottom ? 8 : 0);
+    }
+
+    // Cuts a line to the window by moving its outside ends onto the window's
+    // edges. The new end is found from the end being moved, with the quotient
+    // truncated toward zero: a cut line can therefore take other pixels than the
+    // uncut line inside the window, as the reference pictures show. Answers false
+    // when nothing of the line is inside.
+    bool clip_line(int& x0, int& y0, int& x1, int& y1, const Window& w)
+    {
+        for (;;) {
+            const int code0 = outcode(x0, y0, w);
+            const int code1 = outcode(x1, y1, w);
+            if ((code0 | code1) == 0)
+                return true;
+            if ((code0 & code1) != 0)
+                return false;
+            const bool first = code0 != 0;
+            int& px = first ? x0 : x1;
+            int& py = first ? y0 : y1;
+            const int qx = first ? x1 : x0;
+            const int qy = first ? y1 : y0;
+            const int code = first ? code0 : code1;
+            if (code & 4) {
+                px += static_cast<int>(static_cast<long long>(qx - px) * (w.top - py) / (qy - py));
+                py = w.top;
+            } else if (code & 8) {
+                px += static_cast<int>(static_cast<long long>(qx - px) * (w.bottom - py) / (qy - py));
+                py = w.bottom;
+            } else if (code & 1) {
+                py += static_cast<int>(static_cast<long long>(qy - py) * (w.left - px) / (qx - px));
+                px = w.left;
+            } else {
+                py += static_cast<int>(static_cast<long long>(qy - py) * (w.right - px) / (qx - px));
+                px = w.right;
+            }
+        }
+    }
+
 } // namespace
 
 void Device::draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, int dx_offset, int dy_offset)
@@ -24,6 +72,11 @@ void Device::draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, in
     x1 += dx_offset;
     y0 += dy_offset;
     y1 += dy_offset;
+    const ClipRect clip = clip_rect();
+    const Window window { clip.left - m_view.left, clip.top - m_view.top, clip.right - m_view.left,
+        clip.bottom - m_view.top };
+    if (!clip_line(x0, y0, x1, y1, window))
+        return;
     const uint8_t colour = static_cast<uint8_t>(m_colour);
     // Each pixel along the major axis takes the minor coordinate of the ideal
     // line rounded to nearest, halves rounding toward the end point.

@@ -21,6 +21,8 @@ void Device::fill_polygon(std::span<const Point> points)
     // Only the rows that can reach the screen need scanning.
     const int first_row = std::max(min_y, -m_view.top);
     const int last_row = std::min(max_y, kMaxY - m_view.top);
+    // An edge crosses a row at its upper end's x plus the run over the rise,
+    // truncated toward that upper end.
     std::vector<int> crossings;
     const size_t n = points.size();
     for (int y = first_row; y <= last_row; ++y) {
@@ -34,15 +36,12 @@ void Device::fill_polygon(std::span<const Point> points)
                     fill_span(y, a.x, b.x);
                 continue;
             }
-            const Point& lo = a.y < b.y ? a : b;
-            const Point& hi = a.y < b.y ? b : a;
-            if (y < lo.y || y >= hi.y)
+            const Point& top = a.y < b.y ? a : b;
+            const Point& bottom = a.y < b.y ? b : a;
+            if (y < top.y || y >= bottom.y)
                 continue;
-            const long long num = static_cast<long long>(y - lo.y) * (hi.x - lo.x);
-            const long long den = hi.y - lo.y;
-            // Round to the nearest pixel.
-            const long long twice = 2 * num + (num >= 0 ? den : -den);
-            crossings.push_back(lo.x + static_cast<int>(twice / (2 * den)));
+            const long long run = static_cast<long long>(y - top.y) * (bottom.x - top.x);
+            crossings.push_back(top.x + static_cast<int>(run / (bottom.y - top.y)));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
