@@ -1,0 +1,49 @@
+#include "graphics/text_screen.h"
+
+#include <algorithm>
+
+#include "graphics/charsets.h"
+
+namespace tavo::graphics {
+
+namespace {
+
+    constexpr int kCellWidth = kWidth / platform::kTextColumns; // 8
+    constexpr int kCellHeight = kHeight / platform::kTextRows; // 14
+    constexpr int kCursorFirstRow = 11;
+    constexpr int kCursorLastRow = 12;
+
+} // namespace
+
+void render_text_screen(platform::TextCells cells, bool blink_phase_on, std::optional<TextCursorCell> cursor,
+    std::span<uint8_t, kWidth * kHeight> pixels)
+{
+    for (int row = 0; row < platform::kTextRows; ++row) {
+        for (int col = 0; col < platform::kTextColumns; ++col) {
+            const std::size_t index = static_cast<std::size_t>(row * platform::kTextColumns + col);
+            const uint16_t value = index < cells.size() ? cells[index] : 0;
+            const uint8_t ch = static_cast<uint8_t>(value & 0xFF);
+            const uint8_t attribute = static_cast<uint8_t>(value >> 8);
+            const uint8_t bg = static_cast<uint8_t>((attribute >> 4) & 7);
+            uint8_t fg = static_cast<uint8_t>(attribute & 15);
+            if ((attribute & 0x80) && !blink_phase_on) {
+                fg = bg;
+            }
+            const bool cursor_here = cursor && cursor->col == col && cursor->row == row;
+            for (int k = 0; k < kCellHeight; ++k) {
+                uint8_t* out = pixels.data() + (row * kCellHeight + k) * kWidth + col * kCellWidth;
+                if (cursor_here && k >= kCursorFirstRow && k <= kCursorLastRow) {
+                    // The hardware cursor does not blink with the attribute.
+                    std::fill(out, out + kCellWidth, static_cast<uint8_t>(attribute & 15));
+                    continue;
+                }
+                const uint8_t bits = kCharset8x14[static_cast<std::size_t>(ch) * kCellHeight + k];
+                for (int i = 0; i < kCellWidth; ++i) {
+                    out[i] = (bits & (0x80 >> i)) ? fg : bg;
+                }
+            }
+        }
+    }
+}
+
+} // namespace tavo::graphics
