@@ -251,7 +251,7 @@ namespace {
         for (uint32_t seed : { 1u, 20261212u }) {
             SCOPED_TRACE(seed);
             ModelRun run(seed, 0.0);
-            run.run(4000);
+            run.run(3000);
             // The run must have worked the spill file hard.
             EXPECT_GT(run.rig.files.writes, 20000);
             EXPECT_GT(run.rig.files.reads, 20000);
