@@ -1,13 +1,15 @@
 // Developer tool: draws the level-0 drawing commands of RIP files with the
 // graphics device and writes the picture as a PNG, so that the device can be
 // measured against reference screenshots before the whole viewer exists.
-// Text, the text window and level-1 commands are skipped.
+// Text is drawn with the fonts of data/fonts (or $RIPDRAW_FONTS) registered
+// from memory; the text window and level-1 commands are skipped.
 //
 //   ripdraw OUT_DIR FILE.RIP...   writes OUT_DIR/<name>.png
 #include <png.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "graphics/device/device.h"
+#include "graphics/device/text/text_drawer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -70,8 +73,21 @@ std::vector<Point> point_list(const std::string& text, bool close)
 
 struct Scene {
     Device device;
+    tavo::graphics::TextDrawer text { device };
     bool drawing = true;
 };
+
+void register_fonts(tavo::graphics::TextDrawer& text)
+{
+    const char* dir = std::getenv("RIPDRAW_FONTS");
+    const std::string base = dir != nullptr ? dir : RIPDRAW_FONT_DIR;
+    for (const char* name : tavo::graphics::kStrokedFontNames) {
+        std::ifstream in(base + "/" + name + ".CHR", std::ios::binary);
+        const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.registerfarbgifont(image) < 0)
+            std::fprintf(stderr, "font %s: not registered\n", name);
+    }
+}
 
 void execute(Scene& scene, const std::string& command)
 {
@@ -89,7 +105,24 @@ void execute(Scene& scene, const std::string& command)
     switch (letter) {
     case '*':
         d.initgraph();
+        scene.text.text_defaults();
         scene.drawing = true;
+        break;
+    case 'Y':
+        if (draw) {
+            const auto v = numbers(p, 3);
+            scene.text.settextstyle(v[0], v[1], v[2]);
+        }
+        break;
+    case '@':
+        if (draw && p.size() >= 4) {
+            const auto v = numbers(p, 2);
+            scene.text.outtextxy(v[0], v[1], p.substr(4));
+        }
+        break;
+    case 'T':
+        if (draw)
+            scene.text.outtext(p);
         break;
     case 'c':
         d.setcolor(numbers(p, 1)[0]);
@@ -359,6 +392,7 @@ int main(int argc, char** argv)
         const std::string content = file.substr(0, file.find('\x1a'));
         auto scene = std::make_unique<Scene>();
         scene->device.initgraph();
+        register_fonts(scene->text);
         for (const std::string& command : commands_of(content))
             execute(*scene, command);
         std::string name = argv[i];
