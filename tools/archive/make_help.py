@@ -207,27 +207,29 @@ def help_scene(s):
     s.fill_style(1, 1)
     s.bar(0, 0, 639, 349)
 
-    # Title panel.
+    # Title panel: the name and version, and under it the subtitle drawn
+    # four times, each copy a pixel up and left of the last, dark to bright.
     s.fill_style(1, 8)
-    s.bar(8, 4, 631, 60)
+    s.bar(8, 4, 631, 66)
     s.colour(15)
-    s.rect(8, 4, 631, 60)
+    s.rect(8, 4, 631, 66)
     s.colour(7)
-    s.rect(10, 6, 629, 58)
-    s.set_font(1, 4)
-    s.shadowed(22, 8, "TAVO $TAVO_VERSION$", [0, 15])
+    s.rect(10, 6, 629, 64)
+    s.set_font(1, 3)
+    title = "TAVO $TAVO_VERSION$"
+    s.shadowed((640 - s.width(title)) // 2 - 1, 2, title, [0, 15])
     s.set_font(3, 2)
     subtitle = "RIPscrip 1.54 protocol emulator"
-    s.shadowed(620 - s.width(subtitle) - 3, 18, subtitle, [0, 4, 12, 14])
+    s.shadowed((640 - s.width(subtitle)) // 2 - 2, 34, subtitle, [0, 4, 12, 14])
 
     # Options.
     s.set_font(0, 1)
     s.colour(14)
     heading = "Options and configuration status"
-    s.centred(68, heading)
+    s.centred(72, heading)
     x = (640 - s.width(heading)) // 2
-    s.line_(x, 78, x + s.width(heading) - 1, 78)
-    y = 84
+    s.line_(x, 81, x + s.width(heading) - 1, 81)
+    y = 88
     for option, description, variable in OPTIONS:
         s.colour(15)
         if "@" in option:
@@ -247,7 +249,7 @@ def help_scene(s):
 
     # Regions, each with its host text.
     s.colour(7)
-    s.line_(8, 282, 631, 282)
+    s.line_(8, 284, 631, 284)
     s.button_style(0x0722, 2, 1, 15, 15, 8, 7, 4, 7)
     buttons = [
         ("A", "About", "TAVO $TAVO_VERSION$ is compatible with the RIPscrip 1.54 protocol."),
@@ -256,7 +258,7 @@ def help_scene(s):
     ]
     for i, (key, label, host) in enumerate(buttons):
         x0 = 64 + i * 180
-        s.button(x0, 290, x0 + 150, 306, key, label, host)
+        s.button(x0, 292, x0 + 150, 308, key, label, host)
 
     # The text window for the notes below.
     s.text_window(0, 40, 79, 42, 1, 0)

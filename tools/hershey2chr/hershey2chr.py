@@ -33,18 +33,25 @@ HERSHEY_CAP = 21
 
 # name, source face, x factor, org_to_cap, capital height, descender depth,
 # Hershey descender depth, description
+#
+# The x factors make a line of text about as long as RIP scenes were laid out
+# for (measured on a font test scene's screenshot).
 FONTS = [
-    ("TRIP", "rowmant", 1.0, 31, 21, 7, 7, "roman triplex"),
+    ("TRIP", "rowmant", 0.955, 31, 21, 7, 7, "roman triplex"),
     ("LITT", "rowmans", 6 / 21, 9, 6, 2, 7, "small roman simplex"),
     ("SANS", "futuram", 1.0, 32, 21, 7, 7, "sans duplex"),
-    ("GOTH", "gothiceng", 1.0, 32, 21, 7, 7, "gothic English"),
-    ("SCRI", "scripts", 1.0, 37, 21, 12, 12, "script simplex"),
-    ("SIMP", "rowmans", 1.0, 35, 21, 7, 7, "roman simplex"),
-    ("TSCR", "timesi", 22 / 21, 31, 22, 6, 7, "italic triplex"),
-    ("LCOM", "timesr", 1.0, 34, 21, 7, 7, "roman complex"),
-    ("EURO", "futural", 2.1, 54, 42, 10, 7, "wide sans simplex"),
-    ("BOLD", "timesrb", 39 / 21, 59, 39, 8, 7, "bold roman"),
+    ("GOTH", "gothiceng", 0.96, 32, 21, 7, 7, "gothic English"),
+    ("SCRI", "scripts", 0.96, 37, 21, 12, 12, "script simplex"),
+    ("SIMP", "rowmans", 0.95, 35, 21, 7, 7, "roman simplex"),
+    ("TSCR", "timesi", 0.91, 31, 22, 6, 7, "italic triplex"),
+    ("LCOM", "timesr", 1.04, 34, 21, 7, 7, "roman complex"),
+    ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
+    ("BOLD", "timesrb", 1.47, 59, 39, 8, 7, "bold roman"),
 ]
+
+# Glyphs whose Hershey design reaches beyond the capitals and descenders
+# while RIP fonts keep them within: fitted between these Hershey rows.
+FITTED_GLYPHS = {"#": (-12, 9)}
 
 
 def parse_jhf(path):
@@ -80,6 +87,16 @@ def parse_jhf(path):
             left, right = min(xs) - 2, max(xs) + 2
         glyphs.append((left, right, strokes))
     return glyphs
+
+
+def fit_rows(glyph, top, bottom):
+    left, right, strokes = glyph
+    ys = [y for s in strokes for _, y in s]
+    lo, hi = min(ys), max(ys)
+    if hi == lo:
+        return glyph
+    scale = (bottom - top) / (hi - lo)
+    return left, right, [[(x, top + (y - lo) * scale) for x, y in s] for s in strokes]
 
 
 def rounded(v):
@@ -125,7 +142,9 @@ def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, descr
     if len(glyphs) < CHAR_COUNT:
         raise ValueError("%s: only %d glyphs" % (source, len(glyphs)))
     widths, definitions, offsets = bytearray(), bytearray(), []
-    for glyph in glyphs[:CHAR_COUNT]:
+    for code, glyph in enumerate(glyphs[:CHAR_COUNT], FIRST_CHAR):
+        if chr(code) in FITTED_GLYPHS:
+            glyph = fit_rows(glyph, *FITTED_GLYPHS[chr(code)])
         width, strokes = convert_glyph(glyph, x_factor, cap, desc, hershey_desc)
         if not 0 <= width <= 255:
             raise ValueError("width %d" % width)
