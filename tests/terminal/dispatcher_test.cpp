@@ -242,6 +242,21 @@ namespace {
         }
     }
 
+    // Escape parameters made of "`[" pairs: each rejection gives back a text
+    // that opens the next sequence, a thousand levels deep. Dispatched by
+    // recursion this would need a stack frame per level.
+    TEST(Dispatcher, GiveBackChainsStayOffTheNativeStack)
+    {
+        DispatcherRig rig;
+        std::string pairs;
+        for (int i = 0; i < 1000; ++i) {
+            pairs += "`[";
+        }
+        EXPECT_EQ(rig.run_stream("x\x1b[" + pairs + "\x07"), "\"x\\e[" + pairs + "\\x07\"");
+        EXPECT_EQ(rig.dispatcher.peak_entry_depth(), 1);
+        EXPECT_LE(rig.dispatcher.peak_pending(), 2 * CommandText::kMaxCapacity);
+    }
+
     TEST(Dispatcher, ImpossibleStateSoundsTheAlarmAndStopsTheShow)
     {
         DispatcherRig rig;
