@@ -198,9 +198,20 @@ private:
     void fill_span(int y, int x0, int x1);
     uint8_t fill_colour_at(int sx, int sy) const;
 
+    // What a line is drawn with: the current settings for the line
+    // operations, a solid pen in copy mode for the curves.
+    struct Pen {
+        uint8_t colour = 15;
+        uint16_t pattern = 0xFFFF;
+        int thickness = kNormalWidth;
+        WriteMode mode = WriteMode::copy;
+    };
+    Pen line_pen() const;
+    Pen curve_pen() const;
+
     // Line rasterising (lines.cpp).
-    void draw_styled_line(int x0, int y0, int x1, int y1);
-    void draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, int dx_offset, int dy_offset);
+    void draw_line(int x0, int y0, int x1, int y1, const Pen& pen);
+    void draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen);
 
     // Curve helpers (ellipses.cpp).
     void draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry);

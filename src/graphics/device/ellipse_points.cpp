@@ -79,16 +79,10 @@ std::vector<Point> ellipse_outline(int rx, int ry)
     return outline;
 }
 
-bool AngleRange::contains(double angle_deg) const
-{
-    return (angle_deg >= start_deg && angle_deg <= end_deg)
-        || (angle_deg + 360 >= start_deg && angle_deg + 360 <= end_deg);
-}
-
 AngleRange normalise_angles(int start_deg, int end_deg)
 {
     if (end_deg - start_deg >= 360 || start_deg - end_deg >= 360)
-        return AngleRange { 0, 360 };
+        return AngleRange {};
     int start = start_deg % 360;
     if (start < 0)
         start += 360;
@@ -97,7 +91,7 @@ AngleRange normalise_angles(int start_deg, int end_deg)
         end += 360;
     if (end < start || (end == start && end_deg != start_deg))
         end += 360;
-    return AngleRange { static_cast<double>(start), static_cast<double>(end) };
+    return AngleRange { start, end, false };
 }
 
 double point_angle(Point offset, int rx, int ry)
@@ -112,16 +106,55 @@ double point_angle(Point offset, int rx, int ry)
     return angle;
 }
 
+namespace {
+
+    double angle_of(Point p, int rx, int ry)
+    {
+        return point_angle(p, rx, ry);
+    }
+
+} // namespace
+
 Point angle_point(int angle_deg, int rx, int ry)
 {
     const double radians = angle_deg * std::numbers::pi / 180.0;
-    // Both offsets are rounded down, y before its sign is turned for the
-    // screen: the ends are not symmetric about the centre.
     // The small bias keeps exact products (cos 270 is -1e-16 in floating
     // point) from dropping to the integer below.
     constexpr double kBias = 1e-9;
     return Point { static_cast<int>(std::floor(rx * std::cos(radians) + kBias)),
         -static_cast<int>(std::floor(ry * std::sin(radians) + kBias)) };
+}
+
+Point start_point(int angle_deg, int rx, int ry)
+{
+    const double radians = angle_deg * std::numbers::pi / 180.0;
+    constexpr double kBias = 1e-9;
+    auto toward_zero
+        = [](double v) { return static_cast<int>(v > 0 ? std::floor(v + kBias) : std::ceil(v - kBias)); };
+    return Point { toward_zero(rx * std::cos(radians)), -toward_zero(ry * std::sin(radians)) };
+}
+
+bool arc_contains(Point offset, const AngleRange& range, int rx, int ry)
+{
+    if (range.whole)
+        return true;
+    const Point from = start_point(range.start_deg, rx, ry);
+    const Point to = angle_point(range.end_deg, rx, ry);
+    if (offset.x == from.x && offset.y == from.y)
+        return true;
+    if (offset.x == to.x && offset.y == to.y)
+        return true;
+    // Angles of the two limit points, with the end unwound past the start.
+    const double a_from = angle_of(from, rx, ry);
+    double a_to = angle_of(to, rx, ry);
+    const int turns = (range.end_deg - range.start_deg) / 360;
+    while (a_to < a_from)
+        a_to += 360;
+    a_to += 360 * turns;
+    double a = angle_of(offset, rx, ry);
+    while (a < a_from)
+        a += 360;
+    return a <= a_to;
 }
 
 } // namespace tavo::graphics

@@ -14,22 +14,32 @@ namespace tavo::graphics {
 // the centre alone.
 std::vector<Point> ellipse_outline(int rx, int ry);
 
-// Normalises an angle range to 0 <= start < 360 and start <= end < start + 360
-// (a range of 360 or more, or start == end + 360k with start != end, covers
-// the whole turn).
+// An angle range normalised to 0 <= start < 360 and start <= end < start + 360,
+// or the whole turn.
 struct AngleRange {
-    double start_deg = 0;
-    double end_deg = 360;
-    bool contains(double angle_deg) const;
+    int start_deg = 0;
+    int end_deg = 360;
+    bool whole = true;
 };
+// A range of 360 degrees or more, or start == end + 360k with start != end,
+// covers the whole turn.
 AngleRange normalise_angles(int start_deg, int end_deg);
 
 // The parametric angle of an outline point of the ellipse with radii rx, ry,
 // in degrees 0 <= a < 360, counter-clockwise from 3 o'clock.
 double point_angle(Point offset, int rx, int ry);
 
-// The outline point of the ellipse at the given angle, as used for the ends of
-// arcs and the radii of pie slices.
+// The point of the ellipse at a whole degree, as the ends of arcs and the
+// radii of slices use it: both offsets are rounded down, y before its sign
+// is turned for the screen, so the ends are not symmetric about the centre.
 Point angle_point(int angle_deg, int rx, int ry);
+
+// The point an arc starts from: like angle_point, but both offsets are
+// rounded toward zero.
+Point start_point(int angle_deg, int rx, int ry);
+
+// Whether an outline point belongs to the arc: its angle lies between the
+// angles of the start point and the end point (angle_point), both included.
+bool arc_contains(Point offset, const AngleRange& range, int rx, int ry);
 
 } // namespace tavo::graphics

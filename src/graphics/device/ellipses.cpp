@@ -19,7 +19,7 @@ namespace {
 
 int Device::aspect_y_radius(int radius)
 {
-    return static_cast<int>(static_cast<long long>(radius) * kAspectX / kAspectY);
+    return static_cast<int>(static_cast<long long>(radius) * kAspectX / kAspectY); // ASPECT
 }
 
 void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry)
@@ -27,19 +27,22 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
     rx = std::abs(rx);
     ry = std::abs(ry);
     const AngleRange range = normalise_angles(start_deg, end_deg);
-    const bool whole = range.end_deg - range.start_deg >= 360;
-    const uint8_t colour = static_cast<uint8_t>(m_colour);
-    // Curves ignore the line style's pattern but take its thickness.
-    const int spread = m_line.thickness == kThickWidth ? 1 : 0;
-    for (const Point& p : ellipse_outline(rx, ry)) {
-        if (!whole && !range.contains(point_angle(p, rx, ry)))
-            continue;
-        for (int oy = -spread; oy <= spread; ++oy) {
-            for (int ox = -spread; ox <= spread; ++ox) {
-                if (ox != 0 && oy != 0)
-                    continue;
-                plot_clipped(x + p.x + ox, y + p.y + oy, colour, WriteMode::copy);
-            }
+    const Pen pen = curve_pen();
+    if (pen.thickness == kThickWidth) {
+        // Thick curves are a chain of thick lines through the points of every
+        // whole degree.
+        const int first = range.start_deg;
+        const int last = range.end_deg;
+        Point from = angle_point(first, rx, ry);
+        for (int angle = first + 1; angle <= last; ++angle) {
+            const Point to = angle_point(angle, rx, ry);
+            draw_line(x + from.x, y + from.y, x + to.x, y + to.y, pen);
+            from = to;
+        }
+    } else {
+        for (const Point& p : ellipse_outline(rx, ry)) {
+            if (arc_contains(p, range, rx, ry))
+                plot_clipped(x + p.x, y + p.y, pen.colour, WriteMode::copy);
         }
     }
     const Point start = angle_point(start_deg, rx, ry);
@@ -52,7 +55,7 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
     rx = std::abs(rx);
     ry = std::abs(ry);
     const AngleRange range = normalise_angles(start_deg, end_deg);
-    const bool whole = range.end_deg - range.start_deg >= 360;
+    const bool whole = range.whole;
     std::vector<Point> polygon;
     if (!whole)
         polygon.push_back(Point { x, y });
@@ -70,7 +73,7 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
     }
     for (size_t n = 0; n < outline.size(); ++n) {
         const Point& p = outline[(first + n) % outline.size()];
-        if (whole || range.contains(point_angle(p, rx, ry)))
+        if (arc_contains(p, range, rx, ry))
             polygon.push_back(Point { x + p.x, y + p.y });
     }
     fill_polygon(polygon);

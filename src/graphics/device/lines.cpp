@@ -66,18 +66,24 @@ namespace {
 
 } // namespace
 
-void Device::draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, int dx_offset, int dy_offset)
+Device::Pen Device::line_pen() const
 {
-    x0 += dx_offset;
-    x1 += dx_offset;
-    y0 += dy_offset;
-    y1 += dy_offset;
+    const uint16_t pattern = m_line.style == kUserLine ? m_line.pattern : kLineStylePatterns[m_line.style];
+    return Pen { static_cast<uint8_t>(m_colour), pattern, m_line.thickness, m_write_mode };
+}
+
+Device::Pen Device::curve_pen() const
+{
+    return Pen { static_cast<uint8_t>(m_colour), 0xFFFF, m_line.thickness, WriteMode::copy };
+}
+
+void Device::draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen)
+{
     const ClipRect clip = clip_rect();
     const Window window { clip.left - m_view.left, clip.top - m_view.top, clip.right - m_view.left,
         clip.bottom - m_view.top };
     if (!clip_line(x0, y0, x1, y1, window))
         return;
-    const uint8_t colour = static_cast<uint8_t>(m_colour);
     // Each pixel along the major axis takes the minor coordinate of the ideal
     // line rounded to nearest, halves rounding toward the end point.
     const bool x_major = std::abs(x1 - x0) >= std::abs(y1 - y0);
@@ -96,42 +102,41 @@ void Device::draw_thin_line(int x0, int y0, int x1, int y1, uint16_t pattern, in
     const int minor_sign = b1 >= b0 ? 1 : -1;
     const long long db = std::abs(b1 - b0);
     for (int i = 0; i <= da; ++i) {
-        if (((pattern >> (i & 15)) & 1) == 0)
+        if (((pen.pattern >> (i & 15)) & 1) == 0)
             continue;
         const int a = a0 + i * step;
         const int b = da == 0 ? b0 : b0 + minor_sign * static_cast<int>(floor_div(2 * i * db + da, 2 * da));
         if (x_major)
-            plot_clipped(a, b, colour, m_write_mode);
+            plot_clipped(a, b, pen.colour, pen.mode);
         else
-            plot_clipped(b, a, colour, m_write_mode);
+            plot_clipped(b, a, pen.colour, pen.mode);
     }
 }
 
-void Device::draw_styled_line(int x0, int y0, int x1, int y1)
+void Device::draw_line(int x0, int y0, int x1, int y1, const Pen& pen)
 {
-    const uint16_t pattern = m_line.style == kUserLine ? m_line.pattern : kLineStylePatterns[m_line.style];
-    if (m_line.thickness == kNormalWidth) {
-        draw_thin_line(x0, y0, x1, y1, pattern, 0, 0);
+    if (pen.thickness == kNormalWidth) {
+        draw_thin_line(x0, y0, x1, y1, pen);
         return;
     }
     // A thick line is three thin ones side by side across its major axis.
     const bool mostly_horizontal = std::abs(x1 - x0) >= std::abs(y1 - y0);
     for (int offset = -1; offset <= 1; ++offset) {
         if (mostly_horizontal)
-            draw_thin_line(x0, y0, x1, y1, pattern, 0, offset);
+            draw_thin_line(x0, y0 + offset, x1, y1 + offset, pen);
         else
-            draw_thin_line(x0, y0, x1, y1, pattern, offset, 0);
+            draw_thin_line(x0 + offset, y0, x1 + offset, y1, pen);
     }
 }
 
 void Device::line(int x0, int y0, int x1, int y1)
 {
-    draw_styled_line(x0, y0, x1, y1);
+    draw_line(x0, y0, x1, y1, line_pen());
 }
 
 void Device::lineto(int x, int y)
 {
-    draw_styled_line(m_pos.x, m_pos.y, x, y);
+    draw_line(m_pos.x, m_pos.y, x, y, line_pen());
     m_pos = Point { x, y };
 }
 
@@ -142,10 +147,10 @@ void Device::linerel(int dx, int dy)
 
 void Device::rectangle(int left, int top, int right, int bottom)
 {
-    draw_styled_line(left, top, right, top);
-    draw_styled_line(right, top, right, bottom);
-    draw_styled_line(right, bottom, left, bottom);
-    draw_styled_line(left, bottom, left, top);
+    draw_line(left, top, right, top, line_pen());
+    draw_line(right, top, right, bottom, line_pen());
+    draw_line(right, bottom, left, bottom, line_pen());
+    draw_line(left, bottom, left, top, line_pen());
 }
 
 void Device::drawpoly(std::span<const Point> points)
@@ -153,7 +158,7 @@ void Device::drawpoly(std::span<const Point> points)
     if (points.empty())
         return;
     for (size_t i = 1; i < points.size(); ++i)
-        draw_styled_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        draw_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, line_pen());
 }
 
 } // namespace tavo::graphics

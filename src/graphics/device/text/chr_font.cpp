@@ -12,6 +12,10 @@ namespace {
     constexpr size_t kHeaderFieldBytes = 10;
     constexpr size_t kStrokeHeaderBytes = 16;
     constexpr uint8_t kStrokedFontMark = '+';
+    // Glyphs do not share stroke lists in real fonts, so all of them together
+    // hold at most one op per two bytes of data. Offsets that point many
+    // glyphs at one long list would multiply it; such a font is refused.
+    constexpr size_t kMaxStrokeOps = 64 * 1024 / 2;
 
     uint16_t u16(std::span<const uint8_t> bytes, size_t at)
     {
@@ -75,7 +79,7 @@ std::optional<ChrFont> parse_chr_font(std::span<const uint8_t> image)
     ChrFont font;
     for (size_t i = 0; i < 4; ++i) {
         const uint8_t c = image[fields + 2 + i];
-        if (c == 0)
+        if (c == 0 || c == ' ')
             break;
         font.name.push_back(static_cast<char>(c));
     }
@@ -96,11 +100,15 @@ std::optional<ChrFont> parse_chr_font(std::span<const uint8_t> image)
 
     const std::span<const uint8_t> strokes = data.subspan(definitions);
     font.glyphs.reserve(count);
+    size_t total_ops = 0;
     for (size_t i = 0; i < count; ++i) {
         ChrGlyph glyph;
         glyph.width = data[widths_at + i];
         auto ops = read_strokes(strokes, u16(data, offsets_at + 2 * i));
         if (!ops)
+            return std::nullopt;
+        total_ops += ops->size();
+        if (total_ops > kMaxStrokeOps)
             return std::nullopt;
         glyph.strokes = std::move(*ops);
         font.glyphs.push_back(std::move(glyph));

@@ -25,7 +25,7 @@ struct ChrGlyph {
 };
 
 struct ChrFont {
-    std::string name; // the four letters of the file header
+    std::string name; // the file header's name, up to four letters
     int first_char = 0;
     // Distances from the baseline, in font units: top of capitals (the
     // ascent a top-justified text is lowered by), baseline, bottom of
