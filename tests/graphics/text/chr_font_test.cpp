@@ -120,6 +120,33 @@ namespace {
         }
     }
 
+    TEST(ChrFont, ShortNamesEndAtASpace)
+    {
+        const auto font = parse_chr_font(build_chr(l_shape_font("ABC")));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->name, "ABC");
+    }
+
+    // Every character pointing at one long stroke list would multiply the
+    // decoded strokes far beyond what the file holds.
+    TEST(ChrFont, SharedLongStrokeListsAreRefused)
+    {
+        testing::TestFont font = l_shape_font();
+        font.first_char = 0;
+        testing::TestGlyph long_glyph { 4, {} };
+        for (int i = 0; i < 8000; ++i)
+            long_glyph.strokes.push_back({ i % 2 == 1, i % 50, i % 40 });
+        font.glyphs = { long_glyph };
+        for (int i = 1; i < 255; ++i)
+            font.glyphs.push_back({ 4, {} });
+        ChrLayout at;
+        auto image = build_chr(font, &at);
+        ASSERT_TRUE(parse_chr_font(image)); // once is fine
+        for (size_t i = 1; i < font.glyphs.size(); ++i)
+            put_u16(image, at.offsets_at + 2 * i, 0);
+        EXPECT_FALSE(parse_chr_font(image));
+    }
+
     TEST(ChrFont, TrailingBytesAfterTheFontDataAreIgnored)
     {
         auto image = build_chr(l_shape_font());
