@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "startup/front_end_options.h"
+
+namespace {
+
+using namespace tavo::startup;
+
+TEST(FrontEndOptions, LongOptionsAreTakenOutTheRestKeepsItsOrder)
+{
+    const auto options = parse_front_end_options({ "/@2400", "--headless", "--keys", "x{Esc}", "A.RIP",
+        "--png=out", "--report", "--max-seconds", "20", "--wav", "a.wav", "+s0", "B.RIP" });
+    EXPECT_TRUE(options.error.empty());
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.keys_given);
+    EXPECT_EQ(options.keys, "x{Esc}");
+    EXPECT_EQ(options.png_dir, "out");
+    EXPECT_EQ(options.wav_file, "a.wav");
+    EXPECT_TRUE(options.report);
+    EXPECT_EQ(options.max_seconds, 20u);
+    EXPECT_EQ(options.viewer_args, (std::vector<std::string> { "/@2400", "A.RIP", "+s0", "B.RIP" }));
+}
+
+TEST(FrontEndOptions, BadOptionsAreErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        { "--keys" },
+        { "--max-seconds", "x" },
+        { "--max-seconds", "0" },
+        { "--frobnicate" },
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_FALSE(parse_front_end_options(args).error.empty());
+    }
+    EXPECT_EQ(parse_front_end_options({}).max_seconds, 3600u);
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include "startup/fake_platform.h"
+#include "startup/viewer.h"
+
+namespace {
+
+using tavo::startup::Viewer;
+using tavo::startup::ViewerOptions;
+using tavo::testing::CurrentDirectory;
+using tavo::testing::FakePlatform;
+using tavo::testing::TempDir;
+
+// A run in a temporary directory: the program lives in prog/, files in the
+// directory itself, which is also the current directory.
+class ViewerRun : public ::testing::Test {
+protected:
+    ViewerRun()
+        : cwd(dir.path())
+    {
+        dir.mkdir("prog");
+        platform.process.program = dir / "prog/tavo";
+    }
+
+    int run(const std::vector<std::string>& args, ViewerOptions options = {})
+    {
+        Viewer viewer(platform.services, options);
+        return viewer.program_main(args);
+    }
+
+    TempDir dir;
+    CurrentDirectory cwd;
+    FakePlatform platform;
+};
+
+TEST_F(ViewerRun, MissingFileSaysSoAndExitsWithOne)
+{
+    EXPECT_EQ(run({ "NOSUCH.RIP" }), 1);
+    EXPECT_NE(platform.console.out_text.find("No files found.\n"), std::string::npos);
+    // The cache's spill file and every work file are gone.
+    EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
+}
+
+TEST_F(ViewerRun, FirstRunWritesTheConfigurationFile)
+{
+    dir.write("A.TXT", "hello");
+    EXPECT_EQ(run({ "A.TXT" }), 13);
+    const std::string record = dir.read("prog/tavo.CFG");
+    ASSERT_EQ(record.size(), 348u);
+    EXPECT_EQ(
+        record.substr(0, 54), std::string("TAVO RIPscrip protocol emulator, configuration data\r\n\0", 54));
+    EXPECT_NE(
+        platform.console.out_text.find("Wrote new parameters to configuration file."), std::string::npos);
+    // A second run finds a valid record and writes nothing.
+    platform.console.out_text.clear();
+    EXPECT_EQ(run({ "A.TXT" }), 13);
+    EXPECT_EQ(platform.console.out_text.find("Wrote new parameters"), std::string::npos);
+}
+
+TEST_F(ViewerRun, ConfigurationFileFallsBackToTheCurrentDirectory)
+{
+    dir.write("A.TXT", "hello");
+    platform.process.program = dir / "missing-dir/tavo";
+    run({ "A.TXT" });
+    EXPECT_EQ(dir.read("TAVO.CFG").size(), 348u);
+}
+
+TEST_F(ViewerRun, OptionsAreStoredOnlyWithW)
+{
+    dir.write("A.TXT", "hello");
+    run({ "A.TXT" }); // creates the file
+    run({ "/sN", "A.TXT" });
+    EXPECT_EQ(dir.read("prog/tavo.CFG")[324], 1);
+    run({ "/sN", "/w", "A.TXT" });
+    EXPECT_EQ(dir.read("prog/tavo.CFG")[324], 0);
+}
+
+TEST_F(ViewerRun, InvalidOptionIsReportedAndNothingIsWritten)
+{
+    dir.write("A.TXT", "hello");
+    EXPECT_EQ(run({ "/k", "/w", "A.TXT" }), 13);
+    const auto& out = platform.console.out_text;
+    EXPECT_NE(out.find("Invalid command line option: /k\n"), std::string::npos);
+    EXPECT_NE(out.find("Not allowed or unable to write to configuration file."), std::string::npos);
+    EXPECT_FALSE(dir.exists("prog/tavo.CFG") && dir.read("prog/tavo.CFG").size() == 348u);
+}
+
+TEST_F(ViewerRun, BannerComesOnceBeforeTheFirstMessage)
+{
+    run({ "/k", "/q", "NOSUCH" });
+    const auto& out = platform.console.out_text;
+    const size_t banner = out.find("TAVO 1.2");
+    ASSERT_EQ(banner, 0u);
+    EXPECT_EQ(out.find("TAVO 1.2", banner + 1), std::string::npos);
+    EXPECT_LT(out.find("\u2500\u2500\u2500\n"), out.find("Invalid command line option: /k"));
+}
+
+struct ExitCase {
+    const char* keys;
+    std::vector<std::string> args;
+    int exit_code;
+};
+
+TEST_F(ViewerRun, ExitCodeIsTheLastKey)
+{
+    dir.write("A.TXT", std::string(2000, 'a'));
+    const ExitCase cases[] = {
+        { "x", { "/b0", "A.TXT" }, 120 }, // read by the end-of-file wait
+        { "x", { "A.TXT" }, 120 }, // aborts the file
+        { "{Esc}", { "A.TXT" }, 27 }, { "", { "A.TXT" }, 13 }, // script used up: Enter
+        { "{F1}", { "/b0", "A.TXT" }, 0 }, // extended key: low byte 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakePlatform fresh(std::string(c.keys));
+        fresh.process.program = dir / "prog/tavo";
+        Viewer viewer(fresh.services);
+        EXPECT_EQ(viewer.program_main(c.args), c.exit_code);
+    }
+}
+
+TEST_F(ViewerRun, EscapeStopsTheShowAndOtherKeysOnlyTheFile)
+{
+    dir.write("A.TXT", std::string(2000, 'a'));
+    dir.write("B.TXT", std::string(2000, 'b'));
+    ViewerOptions options;
+    options.report = true;
+    {
+        FakePlatform fresh(std::string("{Esc}"));
+        fresh.process.program = dir / "prog/tavo";
+        Viewer viewer(fresh.services, options);
+        EXPECT_EQ(viewer.program_main({ "*.TXT" }), 27);
+        EXPECT_NE(fresh.console.err_text.find("A.TXT 0 bytes"), std::string::npos) << fresh.console.err_text;
+        EXPECT_EQ(fresh.console.err_text.find("B.TXT"), std::string::npos);
+    }
+    {
+        // "x" skips A; B plays to its end; the final wait gets Enter.
+        FakePlatform fresh(std::string("x"));
+        fresh.process.program = dir / "prog/tavo";
+        Viewer viewer(fresh.services, options);
+        EXPECT_EQ(viewer.program_main({ "*.TXT" }), 13);
+        EXPECT_NE(fresh.console.err_text.find("A.TXT 0 bytes 0.00 s aborted"), std::string::npos);
+        EXPECT_NE(fresh.console.err_text.find("B.TXT 2000 bytes"), std::string::npos);
+    }
+}
+
+TEST_F(ViewerRun, ReportGivesBytesVirtualSecondsAndEnd)
+{
+    dir.write("TEN.RIP", std::string(10000, 'x'));
+    dir.write("ONE.RIP", std::string(1000, 'x') + "\x1A" + std::string(5000, 'y'));
+    ViewerOptions options;
+    options.report = true;
+    EXPECT_EQ(run({ "/@2400", "TEN.RIP" }, options), 13);
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(platform.console.err_text.c_str(), "TEN.RIP 10000 bytes %lf s end", &seconds), 1)
+        << platform.console.err_text;
+    EXPECT_GE(seconds, 41.6);
+    EXPECT_LE(seconds, 41.8);
+    EXPECT_NE(platform.console.err_text.find("exit 13\n"), std::string::npos);
+
+    platform.console.err_text.clear();
+    run({ "/@300", "ONE.RIP" }, options);
+    ASSERT_EQ(std::sscanf(platform.console.err_text.c_str(), "ONE.RIP 1000 bytes %lf s end", &seconds), 1)
+        << platform.console.err_text;
+    EXPECT_NEAR(seconds, 33.3, 0.3);
+}
+
+TEST_F(ViewerRun, MaxSecondsAbortsALongFile)
+{
+    dir.write("LONG.TXT", std::string(3000, 'x'));
+    ViewerOptions options;
+    options.report = true;
+    options.max_seconds = 10;
+    run({ "/@300", "LONG.TXT" }, options);
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(platform.console.err_text.c_str(), "LONG.TXT %*u bytes %lf s aborted", &seconds), 1)
+        << platform.console.err_text;
+    EXPECT_NEAR(seconds, 10.0, 0.2);
+}
+
+TEST_F(ViewerRun, FilesAreShownInOrderAcrossArgumentsAndWorkFilesAreSkipped)
+{
+    dir.write("b.txt", "b");
+    dir.write("A.TXT", "a");
+    dir.write("TAVO$X.$AV", "work");
+    dir.write("C.TXT", "c");
+    ViewerOptions options;
+    options.report = true;
+    run({ "C.TXT", "*.*" }, options);
+    const auto& err = platform.console.err_text;
+    const size_t c = err.find("C.TXT");
+    const size_t a = err.find("A.TXT");
+    const size_t b = err.find("b.txt");
+    ASSERT_NE(c, std::string::npos);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_LT(c, a);
+    EXPECT_LT(a, b);
+    EXPECT_EQ(err.find("TAVO$"), std::string::npos);
+    // The work file is removed at exit.
+    EXPECT_FALSE(dir.exists("TAVO$X.$AV"));
+}
+
+TEST_F(ViewerRun, SlashArgumentsNamingPathsAreFiles)
+{
+    dir.write("ART.RIP", "art");
+    ViewerOptions options;
+    options.report = true;
+    EXPECT_EQ(run({ "/s0", dir / "ART.RIP" }, options), 13);
+    EXPECT_NE(platform.console.err_text.find("ART.RIP 3 bytes"), std::string::npos);
+    platform.console.err_text.clear();
+    EXPECT_EQ(run({ dir / "*.RIP" }, options), 13);
+    EXPECT_NE(platform.console.err_text.find("ART.RIP 3 bytes"), std::string::npos);
+    // /i/home/me/icons names no existing directory: it stays the option.
+    platform.console.out_text.clear();
+    EXPECT_EQ(run({ "/i/nonexistent/me/icons", "ART.RIP" }), 13);
+    EXPECT_EQ(platform.console.out_text.find("No files found"), std::string::npos);
+}
+
+TEST_F(ViewerRun, CacheThatCannotOpenEndsTheRun)
+{
+    dir.write("A.TXT", "a");
+    platform.files.refuse_create
+        = [](const std::string& name) { return name.find("TAVO$CCH") != std::string::npos; };
+    EXPECT_EQ(run({ "A.TXT" }), 1);
+    EXPECT_NE(platform.console.out_text.find(
+                  "Can't initialize the internal cache.  The disk may be write protected.\n"),
+        std::string::npos);
+}
+
+TEST_F(ViewerRun, CtrlBreakClosesTheCacheAndRemovesWorkFiles)
+{
+    dir.write("A.TXT", std::string(5000, 'a'));
+    dir.write("prog/TAVO$MF1.$AV", "regions");
+    Viewer viewer(platform.services);
+    platform.process.pending_break = true;
+    viewer.program_main({ "/@2400", "A.TXT" });
+    EXPECT_EQ(platform.process.breaks_ended, 1);
+    EXPECT_FALSE(viewer.cache().is_open());
+    EXPECT_FALSE(dir.exists("prog/TAVO$MF1.$AV"));
+    EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
+}
+
+TEST_F(ViewerRun, SettingsComeFromRecordOptionsAndEnvironment)
+{
+    dir.write("A.TXT", "a");
+    platform.environment.values["RIPICONS"] = "/ICONS";
+    Viewer viewer(platform.services);
+    viewer.program_main({ "/@9600", "/z5", "/gi", "/j", "/+y", "A.TXT" });
+    const auto& s = viewer.settings();
+    EXPECT_EQ(s.baud_divisor, 12);
+    EXPECT_EQ(s.sleep_timeout, 5);
+    EXPECT_EQ(s.leave_graphics, 1);
+    EXPECT_EQ(s.end_wait, -1);
+    EXPECT_EQ(s.just_view, 1);
+    EXPECT_EQ(s.message_handling, -1);
+    EXPECT_EQ(s.icon_dir, "/ICONS\\");
+    EXPECT_EQ(s.program_dir, dir / "prog/");
+    EXPECT_EQ(s.font_dir, dir / "prog/");
+    EXPECT_EQ(viewer.vars_file_name(), "TAVOVARS.DEF");
+}
+
+TEST_F(ViewerRun, HelpAndOptionVariablesWithoutFiles)
+{
+    Viewer viewer(platform.services);
+    EXPECT_EQ(viewer.program_main({ "CON" }), 0);
+    EXPECT_TRUE(viewer.option_variables().values().empty()); // CON alone shows no help
+    Viewer with_option(platform.services);
+    EXPECT_EQ(with_option.program_main({ "/p", "CON" }), 0);
+    EXPECT_EQ(with_option.option_variables().values().size(), 26u);
+}
+
+TEST_F(ViewerRun, IconFilesGetTheirSizeInTheName)
+{
+    // Width - 1 and height - 1 as little-endian words.
+    dir.write("X.ICN", std::string("\x1F\x00\x0F\x00", 4) + std::string(64, '\0'));
+    Viewer viewer(platform.services);
+    viewer.program_main({ "X.ICN" });
+    EXPECT_EQ(viewer.current_file_name(), "X.ICN (32x16)");
+}
+
+TEST_F(ViewerRun, ApplicationKeysRunWithoutAShell)
+{
+    dir.write("A.TXT", "a");
+    Viewer viewer(platform.services);
+    viewer.program_main({ "A.TXT" });
+    viewer.run_app(3, false);
+    ASSERT_EQ(platform.launcher.runs.size(), 1u);
+    EXPECT_EQ(platform.launcher.runs[0], (std::vector<std::string> { "$$APP3", "A.TXT" }));
+    // Replacing needs COMSPEC; without it nothing happens.
+    viewer.run_app(3, true);
+    EXPECT_TRUE(platform.launcher.replacements.empty());
+}
+
+TEST_F(ViewerRun, ResidentCompanionFailureEndsWithZero)
+{
+    dir.write("A.TXT", "a");
+    EXPECT_EQ(run({ "/t", "A.TXT" }), 0);
+    ASSERT_EQ(platform.launcher.replacements.size(), 1u);
+    EXPECT_EQ(platform.launcher.replacements[0], (std::vector<std::string> { "TAVOTSR", "/TSR" }));
+}
+
+TEST_F(ViewerRun, PngIsWrittenWhenTheStreamEnds)
+{
+    dir.write("CITY.RIP", "Hello");
+    dir.mkdir("out");
+    ViewerOptions options;
+    options.png_dir = dir / "out";
+    run({ "CITY.RIP" }, options);
+    const std::string png = dir.read("out/CITY.RIP.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+} // namespace
