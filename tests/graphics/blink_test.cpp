@@ -1,5 +1,6 @@
 // Blinking characters: both pages drawn, page 1 without the blinking ones,
 // the visible page flipping every five ticks, held while the mouse is busy.
+#include "graphics/blink_device_pages.h"
 #include "text_window/fixture.h"
 
 namespace tavo::graphics::testing {
@@ -204,6 +205,29 @@ namespace {
         EXPECT_TRUE(cell_filled(0, 0, 0, 1));
         EXPECT_TRUE(cell_filled(1, 0, 0, 1));
         EXPECT_EQ(pages[0].pixels, pages[1].pixels);
+    }
+
+    TEST(BlinkOnTheDevice, FlipsTheDevicesVisualPage)
+    {
+        auto device = std::make_unique<Device>();
+        device->initgraph();
+        DeviceVisualPage visual(*device);
+        core::DisplayState display;
+        display.graphics_active = true;
+        display.graphics_bottom = 349;
+        core::Settings settings;
+        ManualClock clock;
+        TextScreen text_screen;
+        TextWindow window(device->pages(), text_screen, display, settings, clock);
+        window.set_visual_page_control(visual);
+        window.textwin_set_font(2);
+        window.textwin_reset();
+        window.textwin_set_attribute(0x8F);
+        clock.now += 5;
+        window.textwin_service_cursor(0);
+        EXPECT_EQ(device->visual_page(), 1);
+        window.blink_reset();
+        EXPECT_EQ(device->visual_page(), 0);
     }
 
 } // namespace
