@@ -98,10 +98,15 @@ void StdConsole::err(std::string_view text)
     std::fflush(stderr);
 }
 
-PosixProcess::PosixProcess()
+void PosixProcess::block_break_signals()
 {
     const sigset_t set = break_signals();
     sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+PosixProcess::PosixProcess()
+{
+    block_break_signals();
 }
 
 PosixProcess::~PosixProcess()

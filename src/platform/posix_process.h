@@ -42,6 +42,10 @@ public:
     std::string program_file() override;
 
     void request_break() { m_close_requested = true; }
+    // Blocks SIGINT and SIGTERM in the calling thread. Called before any
+    // library starts threads of its own, so that none of them takes the
+    // signal with its default action.
+    static void block_break_signals();
 
 private:
     int m_signal = 0;

@@ -21,6 +21,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter)
     // Ctrl-Break arrives as SIGINT/SIGTERM through PosixProcess, not as a
     // quit event of SDL's own handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PosixProcess::block_break_signals();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return nullptr;
