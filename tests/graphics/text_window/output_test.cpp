@@ -262,6 +262,20 @@ namespace {
 
     class GraphicsLineFeedTest : public TextWindowTest { };
 
+    TEST_F(GraphicsLineFeedTest, EveryFontSizeWrapsAfterItsLastColumn)
+    {
+        for (int font_size = 0; font_size < kFontSizeCount; ++font_size) {
+            SCOPED_TRACE(font_size);
+            start_graphics(font_size);
+            const int cols = state().screen_cols;
+            put(std::string(static_cast<std::size_t>(cols - 1), '-') + "|W");
+            EXPECT_TRUE(cell_shows(0, cols - 1, 0, '|', 7, 0));
+            EXPECT_TRUE(cell_shows(0, 0, 1, 'W', 7, 0));
+            EXPECT_EQ(state().cursor_col, 1);
+            EXPECT_EQ(state().cursor_row, 1);
+        }
+    }
+
     TEST_F(GraphicsLineFeedTest, ScrollsInsideTheWindowAndAboveGraphicsBottom)
     {
         struct Case {
