@@ -214,7 +214,10 @@ private:
     void draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen);
 
     // Curve helpers (ellipses.cpp).
-    void draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry);
+    // Thick arcs are chains of thick lines; a slice's thick outline
+    // (outline_pen) widens each outline point instead.
+    void draw_elliptic_arc(
+        int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen = false);
     void fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int rx, int ry);
 
     // Polygon scan filling (polygons.cpp).

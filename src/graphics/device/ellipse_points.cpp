@@ -125,6 +125,13 @@ Point angle_point(int angle_deg, int rx, int ry)
         -static_cast<int>(std::floor(ry * std::sin(radians) + kBias)) };
 }
 
+Point nearest_angle_point(int angle_deg, int rx, int ry)
+{
+    const double radians = angle_deg * std::numbers::pi / 180.0;
+    return Point { static_cast<int>(std::lround(rx * std::cos(radians))),
+        -static_cast<int>(std::lround(ry * std::sin(radians))) };
+}
+
 Point start_point(int angle_deg, int rx, int ry)
 {
     const double radians = angle_deg * std::numbers::pi / 180.0;
@@ -134,12 +141,10 @@ Point start_point(int angle_deg, int rx, int ry)
     return Point { toward_zero(rx * std::cos(radians)), -toward_zero(ry * std::sin(radians)) };
 }
 
-bool arc_contains(Point offset, const AngleRange& range, int rx, int ry)
+bool arc_contains(Point offset, const AngleRange& range, Point from, Point to, int rx, int ry)
 {
     if (range.whole)
         return true;
-    const Point from = start_point(range.start_deg, rx, ry);
-    const Point to = angle_point(range.end_deg, rx, ry);
     if (offset.x == from.x && offset.y == from.y)
         return true;
     if (offset.x == to.x && offset.y == to.y)

@@ -34,12 +34,17 @@ double point_angle(Point offset, int rx, int ry);
 // is turned for the screen, so the ends are not symmetric about the centre.
 Point angle_point(int angle_deg, int rx, int ry);
 
+// The point of the ellipse at a whole degree rounded to nearest, as the
+// filling of slices uses it.
+Point nearest_angle_point(int angle_deg, int rx, int ry);
+
 // The point an arc starts from: like angle_point, but both offsets are
 // rounded toward zero.
 Point start_point(int angle_deg, int rx, int ry);
 
-// Whether an outline point belongs to the arc: its angle lies between the
-// angles of the start point and the end point (angle_point), both included.
-bool arc_contains(Point offset, const AngleRange& range, int rx, int ry);
+// Whether an outline point belongs to the arc that runs from the point from
+// to the point to (offsets from the centre): its angle lies between theirs,
+// both included.
+bool arc_contains(Point offset, const AngleRange& range, Point from, Point to, int rx, int ry);
 
 } // namespace tavo::graphics

@@ -1,4 +1,5 @@
 // Circles, arcs, ellipses, pie slices, sectors and filled ellipses.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -22,13 +23,13 @@ int Device::aspect_y_radius(int radius)
     return static_cast<int>(static_cast<long long>(radius) * kAspectX / kAspectY); // ASPECT
 }
 
-void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry)
+void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen)
 {
     rx = std::abs(rx);
     ry = std::abs(ry);
     const AngleRange range = normalise_angles(start_deg, end_deg);
     const Pen pen = curve_pen();
-    if (pen.thickness == kThickWidth) {
+    if (pen.thickness == kThickWidth && !outline_pen) {
         // Thick curves are a chain of thick lines through the points of every
         // whole degree.
         const int first = range.start_deg;
@@ -40,9 +41,29 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
             from = to;
         }
     } else {
+        // A zero radius is drawn as a radius of one.
+        rx = std::max(rx, 1);
+        ry = std::max(ry, 1);
+        const long long a2 = static_cast<long long>(rx) * rx;
+        const long long b2 = static_cast<long long>(ry) * ry;
+        const int spread = pen.thickness == kThickWidth ? 1 : 0;
+        // A slice's arc starts at the start point rounded to nearest, a plain
+        // arc at the one rounded toward the centre.
+        const Point from
+            = outline_pen ? nearest_angle_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
+        const Point to = angle_point(end_deg, rx, ry);
         for (const Point& p : ellipse_outline(rx, ry)) {
-            if (arc_contains(p, range, rx, ry))
-                plot_clipped(x + p.x, y + p.y, pen.colour, WriteMode::copy);
+            if (!arc_contains(p, range, from, to, rx, ry))
+                continue;
+            // A slice's thick outline widens each point across the outline:
+            // sideways near 3 and 9 o'clock, up and down near 12 and 6.
+            const bool steep = a2 * std::abs(p.y) <= b2 * std::abs(p.x);
+            for (int o = -spread; o <= spread; ++o) {
+                if (steep)
+                    plot_clipped(x + p.x + o, y + p.y, pen.colour, WriteMode::copy);
+                else
+                    plot_clipped(x + p.x, y + p.y + o, pen.colour, WriteMode::copy);
+            }
         }
     }
     const Point start = angle_point(start_deg, rx, ry);
@@ -55,26 +76,40 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
     rx = std::abs(rx);
     ry = std::abs(ry);
     const AngleRange range = normalise_angles(start_deg, end_deg);
-    const bool whole = range.whole;
     std::vector<Point> polygon;
-    if (!whole)
+    if (range.whole) {
+        // A whole ellipse is filled inside its own outline.
+        for (const Point& p : ellipse_outline(rx, ry))
+            polygon.push_back(Point { x + p.x, y + p.y });
+    } else {
+        // A slice is filled as the polygon of its centre, its start point
+        // rounded to nearest, the outline points of its arc and its end
+        // point.
         polygon.push_back(Point { x, y });
-    const std::vector<Point> outline = ellipse_outline(rx, ry);
-    // Walk the outline from the start angle so that the polygon's points come
-    // in order even when the range wraps past 3 o'clock.
-    size_t first = 0;
-    if (!whole) {
-        for (size_t i = 0; i < outline.size(); ++i) {
-            if (point_angle(outline[i], rx, ry) >= range.start_deg) {
+        const Point from = nearest_angle_point(range.start_deg, rx, ry);
+        polygon.push_back(Point { x + from.x, y + from.y });
+        const Point to = angle_point(range.end_deg, rx, ry);
+        const std::vector<Point> outline = ellipse_outline(rx, ry);
+        const size_t count = outline.size();
+        std::vector<bool> inside(count);
+        for (size_t i = 0; i < count; ++i)
+            inside[i] = arc_contains(outline[i], range, from, to, rx, ry);
+        // Walk from the first point of the arc's run so that the points come
+        // in order even when the range wraps past 3 o'clock.
+        size_t first = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (inside[i] && !inside[(i + count - 1) % count]) {
                 first = i;
                 break;
             }
         }
-    }
-    for (size_t n = 0; n < outline.size(); ++n) {
-        const Point& p = outline[(first + n) % outline.size()];
-        if (arc_contains(p, range, rx, ry))
-            polygon.push_back(Point { x + p.x, y + p.y });
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = (first + n) % count;
+            if (inside[i])
+                polygon.push_back(Point { x + outline[i].x, y + outline[i].y });
+        }
+        const Point last = angle_point(range.end_deg, rx, ry);
+        polygon.push_back(Point { x + last.x, y + last.y });
     }
     fill_polygon(polygon);
 }
@@ -105,11 +140,16 @@ void Device::sector(int x, int y, int start_deg, int end_deg, int x_radius, int 
     // taken in increasing order.
     if (start_deg > end_deg)
         std::swap(start_deg, end_deg);
+    if (start_deg == end_deg) {
+        // An empty slice leaves only its centre.
+        plot_clipped(x, y, static_cast<uint8_t>(m_colour), WriteMode::copy);
+        return;
+    }
     fill_elliptic_sector(x, y, start_deg, end_deg, x_radius, y_radius);
-    draw_elliptic_arc(x, y, start_deg, end_deg, x_radius, y_radius);
+    draw_elliptic_arc(x, y, start_deg, end_deg, x_radius, y_radius, true);
     const ArcCoords ends = m_arc;
-    line(x, y, ends.x_start, ends.y_start);
-    line(x, y, ends.x_end, ends.y_end);
+    draw_line(x, y, ends.x_start, ends.y_start, curve_pen());
+    draw_line(x, y, ends.x_end, ends.y_end, curve_pen());
 }
 
 void Device::fillellipse(int x, int y, int x_radius, int y_radius)

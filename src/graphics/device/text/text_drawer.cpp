@@ -189,11 +189,13 @@ void TextDrawer::outtextxy(int x, int y, std::string_view text)
 
 // Bitmap text is laid out by its cells: a horizontal text is textwidth x
 // 8n pixels with its top left at the justified position. A vertical text reads
-// bottom to top, each glyph turned a quarter left (its top row on the left);
-// with left and top justification its cells lie left of x, ending just
-// before it, and its last character ends at y. With clipping on, a character
-// whose cell is not wholly inside the clip area is left out, as the library's
-// bitmap font did.
+// bottom to top, each glyph turned a quarter left (its top row on the left).
+// Left justification puts its cells left of x, ending just before it (where
+// stroked text starts its capitals right of x: the original library placed
+// the two kinds so, and scenes are laid out for it); top justification ends
+// its last character at y. A character whose cell is not wholly inside the
+// clip area (the viewport, or the screen with clipping off) is left out, as
+// the library's bitmap font did.
 void TextDrawer::draw_bitmap_text(int x, int y, std::string_view text)
 {
     const int n = m_settings.charsize;
