@@ -1,0 +1,108 @@
+#include "terminal/keyboard_input.h"
+
+namespace tavo::terminal {
+
+KeyboardInput::KeyboardInput(platform::Keyboard& keyboard, platform::Clock& clock,
+    graphics::TextWindow& window, core::Settings& settings, core::RunState& run, core::DisplayState& display)
+    : m_keyboard(keyboard)
+    , m_clock(clock)
+    , m_window(window)
+    , m_settings(settings)
+    , m_run(run)
+    , m_display(display)
+{
+}
+
+void KeyboardInput::connect(InputNeighbours* neighbours, MusicPlayer* music)
+{
+    m_neighbours = neighbours ? neighbours : &m_null_neighbours;
+    m_music = music ? music : &m_null_music;
+}
+
+bool KeyboardInput::key_poll()
+{
+    if (m_keyboard.key_waiting()) {
+        key_seen = true;
+        m_run.last_key = m_keyboard.read_key();
+        if (m_run.last_key == kEsc) {
+            m_run.abort_requested = true;
+        }
+        return true;
+    }
+    m_neighbours->mouse_poll(true);
+    if (m_neighbours->mouse_right_button()) {
+        m_run.abort_requested = true;
+        m_run.last_key = kEsc;
+        return true;
+    }
+    if (m_run.last_key == core::kLastKeyRegion) {
+        m_run.last_key = kEnter; // a region was clicked: read as Enter
+        return true;
+    }
+    return false;
+}
+
+int32_t KeyboardInput::key_wait()
+{
+    const uint32_t deadline
+        = m_clock.ticks() + static_cast<uint32_t>(m_settings.sleep_timeout * kTicksPerSecond);
+    m_keyboard.key_wait_begin();
+    while (!key_poll() && !m_run.abort_requested) {
+        m_music->music_poll();
+        idle_service();
+        if (!m_neighbours->modal_callback_run()) {
+            m_neighbours->scene_queue_run();
+        }
+        if (m_settings.sleep_timeout != 0 && static_cast<int32_t>(m_clock.ticks() - deadline) >= 0) {
+            m_run.last_key = core::kLastKeySleep;
+            break;
+        }
+        idle_slice();
+    }
+    m_keyboard.key_wait_end();
+    return m_run.last_key;
+}
+
+int32_t KeyboardInput::key_wait_unclaimed()
+{
+    for (;;) {
+        const int32_t key = key_wait();
+        if (m_run.abort_requested || !m_neighbours->region_key(key)) {
+            return key;
+        }
+    }
+}
+
+void KeyboardInput::idle_slice()
+{
+    // The window front end sleeps on its event queue, the headless one moves
+    // its virtual clock on.
+    m_clock.idle(kIdleSliceMs);
+}
+
+void KeyboardInput::idle_service()
+{
+    m_window.textwin_service_cursor(0);
+    if (m_service_count++ == 0) {
+        m_neighbours->flush_open_files(); // every 256th pass
+    }
+    m_neighbours->modal_callback_run();
+}
+
+core::StreamState KeyboardInput::abort_check()
+{
+    if (!m_settings.abort_keys_enabled) {
+        return core::StreamState::playing;
+    }
+    if (m_run.abort_requested || (key_poll() && !m_neighbours->region_key(m_run.last_key))) {
+        if (m_display.graphics_active) {
+            m_neighbours->graphics_reset();
+        } else {
+            m_window.textwin_clear();
+        }
+        m_run.stream_state = core::StreamState::aborted;
+    }
+    return m_run.stream_state;
+}
+
+} // namespace tavo::terminal
