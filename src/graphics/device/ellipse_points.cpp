@@ -9,30 +9,17 @@ namespace tavo::graphics {
 namespace {
 
     // The first quadrant (x >= 0, y <= 0 on screen) from (rx, 0) to (0, -ry), by
-    // the midpoint method in integer arithmetic.
+    // the midpoint method in integer arithmetic: first the flat part from
+    // 12 o'clock stepping x, then the steep part from 3 o'clock stepping y up to
+    // the row where the flat part ended.
     std::vector<Point> first_quadrant(int rx, int ry)
     {
-        std::vector<Point> points;
         const long long a2 = static_cast<long long>(rx) * rx;
         const long long b2 = static_cast<long long>(ry) * ry;
-        // Region 1 walks y from 0 while the slope is steep (near 3 o'clock).
-        long long x = rx;
-        long long y = 0;
-        long long sigma = 2 * a2 + b2 * (1 - 2 * rx);
-        std::vector<Point> steep;
-        for (; a2 * y <= b2 * x; ++y) {
-            steep.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
-            if (sigma >= 0) {
-                sigma += 4 * b2 * (1 - x);
-                --x;
-            }
-            sigma += a2 * (4 * y + 6);
-        }
-        // Region 2 walks x from 0 upward near 12 o'clock.
         std::vector<Point> flat;
-        x = 0;
-        y = ry;
-        sigma = 2 * b2 + a2 * (1 - 2 * ry);
+        long long x = 0;
+        long long y = ry;
+        long long sigma = 2 * b2 + a2 * (1 - 2 * ry);
         for (; b2 * x <= a2 * y; ++x) {
             flat.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
             if (sigma >= 0) {
@@ -41,7 +28,19 @@ namespace {
             }
             sigma += b2 * (4 * x + 6);
         }
-        points = steep;
+        const long long flat_end_y = flat.empty() ? ry + 1 : -flat.back().y;
+        std::vector<Point> points;
+        x = rx;
+        y = 0;
+        sigma = 2 * a2 + b2 * (1 - 2 * rx);
+        for (; a2 * y <= b2 * x && y < flat_end_y; ++y) {
+            points.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
+            if (sigma >= 0) {
+                sigma += 4 * b2 * (1 - x);
+                --x;
+            }
+            sigma += a2 * (4 * y + 6);
+        }
         for (auto it = flat.rbegin(); it != flat.rend(); ++it) {
             if (points.empty() || points.back().x != it->x || points.back().y != it->y)
                 points.push_back(*it);

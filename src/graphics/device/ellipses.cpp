@@ -37,7 +37,10 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
         Point from = angle_point(first, rx, ry);
         for (int angle = first + 1; angle <= last; ++angle) {
             const Point to = angle_point(angle, rx, ry);
-            draw_line(x + from.x, y + from.y, x + to.x, y + to.y, pen);
+            // Repeated points add nothing: a thick curve of radius 0 stays
+            // empty.
+            if (to.x != from.x || to.y != from.y)
+                draw_line(x + from.x, y + from.y, x + to.x, y + to.y, pen);
             from = to;
         }
     } else {
