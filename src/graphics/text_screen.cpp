@@ -46,4 +46,16 @@ void render_text_screen(platform::TextCells cells, bool blink_phase_on, std::opt
     }
 }
 
+void TextScreenPainter::paint(platform::TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels)
+{
+    if (pixels.size() < static_cast<std::size_t>(kWidth * kHeight)) {
+        return;
+    }
+    std::optional<TextCursorCell> cursor;
+    if (m_cursor_source && blink_phase_on) {
+        cursor = TextCursorCell { m_cursor_source->cursor_col(), m_cursor_source->cursor_row() };
+    }
+    render_text_screen(cells, blink_phase_on, cursor, pixels.first<kWidth * kHeight>());
+}
+
 } // namespace tavo::graphics

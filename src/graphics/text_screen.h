@@ -77,4 +77,21 @@ struct TextCursorCell {
 void render_text_screen(platform::TextCells cells, bool blink_phase_on, std::optional<TextCursorCell> cursor,
     std::span<uint8_t, kWidth * kHeight> pixels);
 
+// render_text_screen for the front ends and the PNG writer. Given a text
+// screen, it also draws that screen's hardware cursor, shown in the blink
+// on-phase; without one (snapshots) no cursor is drawn. A pixel span smaller
+// than the screen is left alone.
+class TextScreenPainter final : public platform::TextPainter {
+public:
+    TextScreenPainter() = default;
+    explicit TextScreenPainter(const TextScreen& cursor_source)
+        : m_cursor_source(&cursor_source)
+    {
+    }
+    void paint(platform::TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels) override;
+
+private:
+    const TextScreen* m_cursor_source = nullptr;
+};
+
 } // namespace tavo::graphics

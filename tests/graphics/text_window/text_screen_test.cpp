@@ -95,5 +95,23 @@ namespace {
         EXPECT_TRUE(cell_is(*pixels, 1, 0, 0, { 0, 0 }));
     }
 
+    TEST_F(TextScreenTest, PainterDrawsTheScreensCursorOnlyInTheOnPhase)
+    {
+        screen.set_cell(2, 1, 'c', 0x07);
+        screen.set_cursor(2, 1);
+        TextScreenPainter with_cursor(screen);
+        const std::size_t cursor_pixel = static_cast<std::size_t>((1 * 14 + 12) * kWidth + 2 * 8);
+        with_cursor.paint(screen.cells(), true, *pixels);
+        EXPECT_EQ((*pixels)[cursor_pixel], 7);
+        with_cursor.paint(screen.cells(), false, *pixels);
+        EXPECT_TRUE(cell_is(*pixels, 2, 1, 'c', { 7, 0 }));
+        TextScreenPainter snapshot;
+        snapshot.paint(screen.cells(), true, *pixels);
+        EXPECT_TRUE(cell_is(*pixels, 2, 1, 'c', { 7, 0 }));
+        std::vector<uint8_t> too_small(100, 9);
+        snapshot.paint(screen.cells(), true, too_small);
+        EXPECT_EQ(too_small[0], 9);
+    }
+
 } // namespace
 } // namespace tavo::graphics
