@@ -224,8 +224,9 @@ struct Closeness {
 // 7-unit descenders (12 for script), which is what fonts 1-6 expect at size
 // 4; the misses there are single entries (font 3's size 10 row jumps by 30
 // pixels, a step no scaling of one design reproduces). Fonts 7-10 grow a
-// little faster than the size factors allow, so a fixed design is up to 3
-// pixels off at the largest sizes (6 for one odd font 9 baseline).
+// little faster than the size factors allow, so no fixed design meets every
+// size: they are exact at four sizes, chosen among the small ones, and up to
+// 3 pixels off at the largest (6 for one odd font 9 baseline).
 constexpr std::array<Closeness, 10> kCloseness = { {
     { 10, 0, 0 }, // TRIP
     { 9, 2, 4 }, // LITT
@@ -233,10 +234,10 @@ constexpr std::array<Closeness, 10> kCloseness = { {
     { 10, 0, 0 }, // GOTH
     { 8, 1, 4 }, // SCRI
     { 9, 1, 1 }, // SIMP
-    { 0, 3, 26 }, // TSCR
+    { 4, 3, 28 }, // TSCR
     { 5, 3, 23 }, // LCOM
     { 4, 6, 30 }, // EURO
-    { 0, 3, 26 }, // BOLD
+    { 4, 3, 31 }, // BOLD
 } };
 
 TEST(ChrFonts, LabelMetricsAreMetAsCloselyAsStated)

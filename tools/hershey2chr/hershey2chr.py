@@ -43,10 +43,10 @@ FONTS = [
     ("GOTH", "gothiceng", 0.96, 32, 21, 7, 7, "gothic English"),
     ("SCRI", "scripts", 0.96, 37, 21, 12, 12, "script simplex"),
     ("SIMP", "rowmans", 0.95, 35, 21, 7, 7, "roman simplex"),
-    ("TSCR", "timesi", 0.91, 31, 22, 6, 7, "italic triplex"),
+    ("TSCR", "timesi", 0.91, 30, 21, 7, 7, "italic triplex"),
     ("LCOM", "timesr", 1.04, 34, 21, 7, 7, "roman complex"),
     ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
-    ("BOLD", "timesrb", 1.47, 59, 39, 8, 7, "bold roman"),
+    ("BOLD", "timesrb", 1.47, 59, 40, 7, 7, "bold roman"),
 ]
 
 # Glyphs whose Hershey design reaches beyond the capitals and descenders
