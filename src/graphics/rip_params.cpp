@@ -106,9 +106,9 @@ bool parse_format(std::string_view text, std::string_view format, std::span<Form
         return false;
     size_t pos = 0;
     for (size_t f = 0; f < format.size(); ++f) {
-        const char spec = format[f];
+        const char field = format[f];
         const bool last = f + 1 == format.size();
-        if (spec == 's' || spec == 'S') {
+        if (field == 's' || field == 'S') {
             outputs[f].text = rest(text, pos);
             const size_t nul = outputs[f].text.find('\0');
             if (nul != std::string_view::npos)
@@ -116,9 +116,9 @@ bool parse_format(std::string_view text, std::string_view format, std::span<Form
             pos = text.size();
             continue;
         }
-        if (spec < '1' || spec > '9')
+        if (field < '1' || field > '9')
             return false;
-        const int width = spec - '0';
+        const int width = field - '0';
         if (at(text, pos) == '\0') {
             outputs[f].number = 0;
             return last;
