@@ -42,6 +42,11 @@ public:
     std::function<bool(int32_t)> region_takes = [](int32_t) { return false; };
     // Steps of a pending modal wait left; each run uses one.
     int modal_steps = 0;
+    int flushes = 0;
+    // Run on every mouse poll and every modal step: what a test wants to
+    // see or do while the terminal waits.
+    std::function<void()> on_mouse_poll;
+    std::function<void()> on_idle;
 
     void rip_execute(std::string_view command) override { log.push_back("rip " + std::string(command)); }
     void music_play(std::string_view notes) override { log.push_back("music " + std::string(notes)); }
@@ -60,7 +65,14 @@ public:
     {
         log.push_back("notice_box " + std::string(text) + " " + std::to_string(length));
     }
+    void mouse_poll(bool) override
+    {
+        if (on_mouse_poll) {
+            on_mouse_poll();
+        }
+    }
     bool mouse_right_button() override { return right_button; }
+    void flush_open_files() override { ++flushes; }
     bool region_key(int32_t key) override
     {
         log.push_back("region_key " + std::to_string(key));
@@ -68,6 +80,9 @@ public:
     }
     bool modal_callback_run() override
     {
+        if (on_idle) {
+            on_idle();
+        }
         if (modal_steps > 0) {
             --modal_steps;
         }
