@@ -16,6 +16,7 @@
 #include "startup/key_input_standin.h"
 #include "startup/standins.h"
 #include "startup/subsystem_ports.h"
+#include "startup/wiring/wired_subsystems.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
 #include "terminal/stream_pump.h"
@@ -65,6 +66,7 @@ public:
     storage::Cache& cache() { return m_cache; }
     const VariableStoreStandIn& option_variables() const { return m_variables_standin; }
     const PlainTextStandIn& plain_text() const { return m_plain_text; }
+    wiring::WiredSubsystems& subsystems() { return m_subsystems; }
 
 private:
     struct FoundFile {
@@ -122,6 +124,7 @@ private:
     VariableStoreStandIn m_variables_standin;
     WorkFileCleaner m_work_file_cleaner;
     EgaTextPainter m_text_painter;
+    wiring::WiredSubsystems m_subsystems;
 
     DisplayPort* m_display_port = nullptr;
     TerminalPort* m_terminal = nullptr;

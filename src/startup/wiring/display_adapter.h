@@ -1,0 +1,84 @@
+// The screen of a run: the graphics device with its two pages, the text
+// drawer, the emulated text screen and the text window with its cursor and
+// blinking, presented to start-up through DisplayPort.
+//
+// Graphics start-up, the return to text mode, the saved DOS text screen, the
+// caption and the icon view are built elsewhere; until they exist the
+// operations here do the part of them that the pieces at hand allow, and
+// say so where they do.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/shared_state.h"
+#include "graphics/device/device.h"
+#include "graphics/device/text/text_drawer.h"
+#include "graphics/text_screen.h"
+#include "graphics/text_window.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "startup/subsystem_ports.h"
+
+namespace tavo::startup::wiring {
+
+// Blink page flipping shown through the device's visual page.
+class DeviceVisualPage final : public graphics::VisualPageControl {
+public:
+    explicit DeviceVisualPage(graphics::Device& device)
+        : m_device(device)
+    {
+    }
+    void set_visual_page(int page) override { m_device.setvisualpage(page); }
+
+private:
+    graphics::Device& m_device;
+};
+
+class DisplayAdapter final : public DisplayPort {
+public:
+    DisplayAdapter(core::Settings& settings, core::DisplayState& display, platform::Clock& clock,
+        platform::FileSystem& files);
+    DisplayAdapter(const DisplayAdapter&) = delete;
+    DisplayAdapter& operator=(const DisplayAdapter&) = delete;
+
+    graphics::Device& device() { return m_device; }
+    graphics::TextDrawer& text_drawer() { return m_text_drawer; }
+    graphics::TextScreen& text_screen() { return m_text_screen; }
+    graphics::TextWindow& text_window() { return m_window; }
+
+    // DisplayPort
+    bool text_mode_start() override;
+    void text_lines_43_50() override { }
+    void graphics_start() override;
+    void text_mode_return() override;
+    void text_screen_save() override;
+    void text_screen_restore() override;
+    void textwin_restart() override;
+    void textwin_clear() override { m_window.textwin_clear(); }
+    void textwin_set_attribute(uint8_t attribute) override { m_window.textwin_set_attribute(attribute); }
+    void textwin_clear_underline() override { m_window.textwin_set_underline(false); }
+    void textwin_service_cursor(bool hide) override { m_window.textwin_service_cursor(hide ? 1 : 0); }
+    bool textwin_enabled() override { return m_window.state().enabled != 0; }
+    void blink_reset() override { m_window.blink_reset(); }
+    void caption_show(const std::string&) override { }
+    void icon_draw(platform::File& file) override;
+    void abort_reset() override;
+    ScreenPicture screen() override;
+
+private:
+    static constexpr int kTextCells = platform::kTextColumns * platform::kTextRows;
+
+    core::Settings& m_settings;
+    core::DisplayState& m_display;
+    graphics::Device m_device;
+    graphics::TextDrawer m_text_drawer;
+    graphics::TextScreen m_text_screen;
+    graphics::TextWindow m_window;
+    DeviceVisualPage m_visual_page;
+    std::array<uint16_t, kTextCells> m_saved_text {};
+    bool m_text_saved = false;
+};
+
+} // namespace tavo::startup::wiring
