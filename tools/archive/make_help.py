@@ -376,7 +376,9 @@ def ansi_screen():
 
 
 def pcboard_screen():
-    lines = ["@CLS@", "@X0F PCBoard colour codes@X07\r\n", "\r\n"]
+    # The CR keeps the next code's "@" from being read as the end of a
+    # reference, should CLS be unknown to the variables.
+    lines = ["@CLS@\r", "@X0F PCBoard colour codes@X07\r\n", "\r\n"]
     for bg in range(8):
         row = "@X07  "
         for fg in range(16):
