@@ -82,6 +82,7 @@ void KeyboardInput::idle_slice()
 
 void KeyboardInput::idle_service()
 {
+    m_neighbours->front_end_service();
     m_window.textwin_service_cursor(0);
     if (m_service_count++ == 0) {
         m_neighbours->flush_open_files(); // every 256th pass

@@ -30,6 +30,9 @@ public:
     virtual void flush_open_files() { }
     // The full graphics reset.
     virtual void graphics_reset() { }
+    // The front end's share of every idle pass (showing the screen, seeing a
+    // Ctrl-Break); it must not call back into idle_service.
+    virtual void front_end_service() { }
 };
 
 class KeyboardInput {
