@@ -171,12 +171,14 @@ bool Appendix::fonts_extract()
     auto file = appendix_open();
     if (!file)
         return false;
+    const int64_t first = file->tell();
     std::array<uint8_t, 4> first_next {};
     if (!read_exact(*file, first_next))
         return false;
     int64_t current = first_next[0] | (first_next[1] << 8) | (first_next[2] << 16)
         | (static_cast<int64_t>(first_next[3]) << 24);
-    if (!file->seek(current))
+    // A chain that does not move forward from the help record is no archive.
+    if (current <= first || !file->seek(current))
         return false;
 
     m_hooks.notice_box(kCreatingFontsNotice, -1);

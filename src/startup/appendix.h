@@ -5,6 +5,7 @@
 // image is optional: without it the program runs, only without these.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>

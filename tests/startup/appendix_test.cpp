@@ -415,6 +415,16 @@ TEST_F(AppendixTest, AChainThatTurnsBackStops)
     EXPECT_EQ(font_dir_listing(), std::vector<std::string> { "BOLD.CHR" });
 }
 
+TEST_F(AppendixTest, AHelpRecordPointingBackIsNoArchive)
+{
+    Bytes program = program_with(standard_records());
+    put_le(program, kImageEnd + 1, 0, 4); // back to the executable header
+    auto appendix = make(write_program(program));
+    EXPECT_FALSE(appendix.fonts_extract());
+    EXPECT_TRUE(m_hooks.notices.empty());
+    EXPECT_TRUE(font_dir_listing().empty());
+}
+
 TEST_F(AppendixTest, RegistrationStopsAtTheFirstMissingOrRefusedFont)
 {
     auto appendix = make("");
