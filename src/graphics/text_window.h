@@ -28,6 +28,10 @@
 //   textwin_set_attribute, textwin_reset, textwin_tab_stops(-1).
 // - Dialogs and the mouse: blink_pages / set_blink_pages, blink_copy_page.
 // - Text variables and the More prompt: textwin_save_state / restore_state.
+// - Wiring: set_hooks (bell, page pause, ANSI saved row), set_mouse,
+//   set_clipboard, set_visual_page_control(DeviceVisualPage, in
+//   blink_device_pages.h). The front ends and the PNG writer draw the text
+//   screen with TextScreenPainter (text_screen.h).
 #pragma once
 
 #include <array>
