@@ -1,37 +1,21 @@
-// The byte dispatcher's outgoing connections to the real subsystems: text to
-// the text window, music strings to the music queue, graphics resets to the
-// display, internal faults to the alarm.
+// The byte dispatcher's and the ANSI layer's outgoing connections to the
+// real subsystems that the terminal does not provide itself: music strings
+// to the music queue, graphics start and leave to the display, internal
+// faults to the alarm.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/text_window.h"
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "startup/subsystem_ports.h"
+#include "startup/wiring/display_adapter.h"
 #include "storage/fault_alarm.h"
+#include "terminal/ansi_handler.h"
 #include "terminal/dispatcher_sinks.h"
 
 namespace tavo::startup::wiring {
-
-class WindowTextOutput final : public terminal::TextOutput {
-public:
-    explicit WindowTextOutput(graphics::TextWindow& window)
-        : m_window(window)
-    {
-    }
-    void textwin_put_char(uint8_t ch) override { m_window.textwin_put_char(ch); }
-    uint8_t textwin_get_attribute() override { return m_window.textwin_get_attribute(); }
-    void textwin_set_attribute(uint8_t attribute) override { m_window.textwin_set_attribute(attribute); }
-    void textwin_set_tab_stop() override { m_window.textwin_set_tab_stop(); }
-    void textwin_tab_stops(int op) override { m_window.textwin_tab_stops(op); }
-    void textwin_reverse_index() override { m_window.textwin_reverse_index(); }
-    void textwin_reset() override { m_window.textwin_reset(); }
-
-private:
-    graphics::TextWindow& m_window;
-};
 
 class MusicQueueSink final : public terminal::MusicPlayer {
 public:
@@ -56,6 +40,19 @@ public:
 
 private:
     DisplayPort& m_display;
+};
+
+// ESC "[1!": graphics off, the text screen as graphics left it.
+class DisplayGraphicsLeaver final : public terminal::GraphicsLeaver {
+public:
+    explicit DisplayGraphicsLeaver(DisplayAdapter& display)
+        : m_display(display)
+    {
+    }
+    void leave_graphics() override { m_display.graphics_leave(); }
+
+private:
+    DisplayAdapter& m_display;
 };
 
 class AlarmFaultReporter final : public terminal::FaultReporter {

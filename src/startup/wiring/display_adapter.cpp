@@ -88,8 +88,9 @@ void DisplayAdapter::graphics_start()
         std::min(view.bottom, static_cast<int>(m_display.graphics_bottom)), view.clip);
 }
 
-// Stands in for leaving graphics until the screen-state code exists.
-void DisplayAdapter::text_mode_return()
+// Stands in for leaving graphics until the screen-state code exists: no
+// mode switch pacing, clipboard or mouse regions to forget.
+void DisplayAdapter::graphics_leave()
 {
     m_window.textwin_service_cursor(1);
     if (m_display.graphics_active) {
@@ -100,6 +101,11 @@ void DisplayAdapter::text_mode_return()
     m_display.graphics_active = false;
     m_window.textwin_set_enabled(1);
     m_display.graphics_bottom = kTextModeGraphicsBottom;
+}
+
+void DisplayAdapter::text_mode_return()
+{
+    graphics_leave();
     m_window.textwin_set_font(kTextFontSize);
     m_window.textwin_reset();
     text_screen_restore();

@@ -48,6 +48,9 @@ public:
     graphics::TextScreen& text_screen() { return m_text_screen; }
     graphics::TextWindow& text_window() { return m_window; }
 
+    // Switches graphics off; the text window then writes the text screen.
+    void graphics_leave();
+
     // DisplayPort
     bool text_mode_start() override;
     void text_lines_43_50() override { }

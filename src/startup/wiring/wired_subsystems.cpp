@@ -8,19 +8,32 @@ WiredSubsystems::WiredSubsystems(
     , m_music(shared.settings, platform.speaker, platform.clock, platform.keyboard)
     , m_music_port(m_music)
     , m_music_link(hooks)
-    , m_window_hooks(m_music)
     , m_dispatcher(shared.settings, shared.display, shared.run, shared.cache)
     , m_terminal(m_dispatcher)
     , m_text_output(m_display.text_window())
     , m_music_sink(m_music)
     , m_graphics_starter(m_display)
+    , m_graphics_leaver(m_display)
     , m_faults(shared.alarm, platform.clock)
+    , m_neighbours(platform.mouse, shared.settings, m_display)
+    , m_keyboard(platform.keyboard, platform.clock, m_display.text_window(), shared.settings, shared.run,
+          shared.display)
+    , m_notices(m_display.text_window(), m_keyboard)
+    , m_ansi(m_dispatcher, m_display.text_window(), shared.settings, shared.display, m_notices)
+    , m_paging(m_dispatcher, m_display.text_window(), m_display.text_screen(), m_keyboard, m_notices, m_ansi,
+          shared.run, shared.display)
+    , m_pauses(m_keyboard, m_paging, shared.run)
+    , m_key_port(m_keyboard, m_pauses)
 {
     m_music.connect(m_music_link);
-    m_display.text_window().set_hooks(m_window_hooks);
+    m_keyboard.connect(&m_neighbours, &m_music_sink);
+    m_ansi.connect(&m_graphics_starter, &m_graphics_leaver);
+    m_display.text_window().set_hooks(m_paging);
     terminal::DispatcherSinks sinks;
     sinks.text = &m_text_output;
+    sinks.ansi = &m_ansi;
     sinks.music = &m_music_sink;
+    sinks.pauses = &m_pauses;
     sinks.graphics = &m_graphics_starter;
     sinks.faults = &m_faults;
     m_dispatcher.connect(sinks);

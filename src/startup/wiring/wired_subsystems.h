@@ -1,21 +1,29 @@
 // The real subsystems of a run, built over the platform and the viewer's
 // shared state and connected to each other: the display (graphics device,
-// text window), the byte dispatcher with its connections, and the music.
-// The viewer owns one and points its ports here.
+// text window), the byte dispatcher with the ANSI layer, the keyboard,
+// paging and pauses, and the music. The viewer owns one and points its
+// ports here.
 #pragma once
 
 #include "core/shared_state.h"
 #include "platform/services.h"
 #include "sound/music.h"
+#include "startup/key_input_standin.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/dispatcher_connections.h"
 #include "startup/wiring/display_adapter.h"
+#include "startup/wiring/input_connections.h"
 #include "startup/wiring/music_adapter.h"
 #include "startup/wiring/terminal_adapter.h"
-#include "startup/wiring/text_window_connections.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
+#include "terminal/ansi_handler.h"
 #include "terminal/dispatcher.h"
+#include "terminal/dispatcher_text_window.h"
+#include "terminal/keyboard_input.h"
+#include "terminal/paging.h"
+#include "terminal/paging_notices.h"
+#include "terminal/pauses.h"
 #include "terminal/stream_pump.h"
 
 namespace tavo::startup::wiring {
@@ -36,13 +44,19 @@ public:
     WiredSubsystems(const WiredSubsystems&) = delete;
     WiredSubsystems& operator=(const WiredSubsystems&) = delete;
 
+    // The viewer's own neighbours (mouse, scenes, pump, screen refresh),
+    // which the key waits reach.
+    void set_neighbours(NeighbourPorts ports) { m_neighbours.set_ports(std::move(ports)); }
+
     DisplayPort& display_port() { return m_display; }
     TerminalPort& terminal_port() { return m_terminal; }
     MusicPort& music_port() { return m_music_port; }
+    KeyPort& key_port() { return m_key_port; }
     terminal::ByteSink& byte_sink() { return m_dispatcher; }
 
     DisplayAdapter& display() { return m_display; }
     terminal::Dispatcher& dispatcher() { return m_dispatcher; }
+    terminal::KeyboardInput& keyboard() { return m_keyboard; }
     sound::Music& music() { return m_music; }
 
 private:
@@ -50,13 +64,22 @@ private:
     sound::Music m_music;
     MusicAdapter m_music_port;
     StreamHooksLink m_music_link;
-    WindowHooks m_window_hooks;
     terminal::Dispatcher m_dispatcher;
     TerminalAdapter m_terminal;
-    WindowTextOutput m_text_output;
+    terminal::TextWindowOutput m_text_output;
     MusicQueueSink m_music_sink;
     DisplayGraphicsStarter m_graphics_starter;
+    DisplayGraphicsLeaver m_graphics_leaver;
     AlarmFaultReporter m_faults;
+    InputNeighboursAdapter m_neighbours;
+    terminal::KeyboardInput m_keyboard;
+    // Stands in for the notice box of the query dialogs (a line in the
+    // text window and a key) until they exist.
+    terminal::NoticeLine m_notices;
+    terminal::AnsiHandler m_ansi;
+    terminal::Paging m_paging;
+    terminal::Pauses m_pauses;
+    KeyInputAdapter m_key_port;
 };
 
 } // namespace tavo::startup::wiring

@@ -6,65 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "graphics/charsets.h"
 #include "graphics/pages.h"
 #include "startup/fake_platform.h"
 #include "startup/viewer.h"
 #include "startup/wiring/png_reading.h"
+#include "startup/wiring/screen_expectation.h"
 
 namespace {
 
 using tavo::startup::Viewer;
 using tavo::startup::ViewerOptions;
+using tavo::testing::compare_screen;
 using tavo::testing::CurrentDirectory;
+using tavo::testing::expected_lines;
 using tavo::testing::FakePlatform;
-using tavo::testing::ScreenPng;
 using tavo::testing::TempDir;
-
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;
-constexpr uint8_t kGrey = 7; // attribute 7: light grey on black
-
-// The colour index every pixel of an 80 x 25 screen of 8 x 14 cells should
-// have when lines[row] is shown in attribute 7 from the top left.
-std::vector<uint8_t> expected_screen(const std::vector<std::string>& lines)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(tavo::graphics::kWidth * tavo::graphics::kHeight), 0);
-    for (size_t row = 0; row < lines.size(); ++row) {
-        for (size_t col = 0; col < lines[row].size(); ++col) {
-            const auto ch = static_cast<uint8_t>(lines[row][col]);
-            for (int y = 0; y < kCellHeight; ++y) {
-                const uint8_t bits = tavo::graphics::kCharset8x14[static_cast<size_t>(ch * kCellHeight + y)];
-                for (int x = 0; x < kCellWidth; ++x) {
-                    if (bits & (0x80 >> x)) {
-                        const size_t py = row * kCellHeight + static_cast<size_t>(y);
-                        const size_t px = col * kCellWidth + static_cast<size_t>(x);
-                        pixels[py * tavo::graphics::kWidth + px] = kGrey;
-                    }
-                }
-            }
-        }
-    }
-    return pixels;
-}
-
-// How many pixels differ, and the first of them, for a readable failure.
-std::string compare(const ScreenPng& png, const std::vector<uint8_t>& expected)
-{
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < png.height; ++y) {
-        for (int x = 0; x < png.width; ++x) {
-            const uint8_t want = expected[static_cast<size_t>(y * png.width + x)];
-            if (png.at(x, y) != want) {
-                if (differing++ == 0)
-                    first = " first at (" + std::to_string(x) + ", " + std::to_string(y)
-                        + "): " + std::to_string(png.at(x, y)) + " instead of " + std::to_string(want);
-            }
-        }
-    }
-    return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ;" + first;
-}
 
 class TextFileRun : public ::testing::Test {
 protected:
@@ -110,14 +66,12 @@ TEST_F(TextFileRun, CharactersAppearInEightByFourteenCells)
         EXPECT_EQ(run(platform, c.args), 'q');
         const auto png = tavo::testing::read_screen_png(dir / "out/HELLO.TXT.png");
         ASSERT_TRUE(png);
-        ASSERT_EQ(png->width, tavo::graphics::kWidth);
-        ASSERT_EQ(png->height, tavo::graphics::kHeight);
-        EXPECT_EQ(compare(*png, expected_screen(shown)), "");
+        EXPECT_EQ(compare_screen(*png, expected_lines(shown)), "");
         // Index 7 is the EGA's light grey.
-        ASSERT_GT(png->palette.size(), kGrey);
-        EXPECT_EQ(png->palette[kGrey].red, 0xAA);
-        EXPECT_EQ(png->palette[kGrey].green, 0xAA);
-        EXPECT_EQ(png->palette[kGrey].blue, 0xAA);
+        ASSERT_GT(png->palette.size(), 7u);
+        EXPECT_EQ(png->palette[7].red, 0xAA);
+        EXPECT_EQ(png->palette[7].green, 0xAA);
+        EXPECT_EQ(png->palette[7].blue, 0xAA);
     }
 }
 
@@ -128,7 +82,7 @@ TEST_F(TextFileRun, TextSuppressionOfTheDefaultConfigurationHidesPlainText)
     run(platform, { "HELLO.TXT" });
     const auto png = tavo::testing::read_screen_png(dir / "out/HELLO.TXT.png");
     ASSERT_TRUE(png);
-    EXPECT_EQ(compare(*png, expected_screen({})), "");
+    EXPECT_EQ(compare_screen(*png, expected_lines({})), "");
 }
 
 TEST_F(TextFileRun, EachFileStartsOnACleanScreen)
@@ -146,7 +100,7 @@ TEST_F(TextFileRun, EachFileStartsOnACleanScreen)
         EXPECT_EQ(run(platform, { mode.args, "/x0", "A.TXT", "B.TXT" }), 13);
         const auto png = tavo::testing::read_screen_png(dir / "out/B.TXT.png");
         ASSERT_TRUE(png);
-        EXPECT_EQ(compare(*png, expected_screen({ "second" })), "");
+        EXPECT_EQ(compare_screen(*png, expected_lines({ "second" })), "");
     }
 }
 
@@ -181,7 +135,7 @@ TEST_F(TextFileRun, LongLinesWrapAndTheLastRowScrolls)
         run(platform, { mode, "/x0", "LONG.TXT" });
         const auto png = tavo::testing::read_screen_png(dir / "out/LONG.TXT.png");
         ASSERT_TRUE(png);
-        EXPECT_EQ(compare(*png, expected_screen(shown)), "");
+        EXPECT_EQ(compare_screen(*png, expected_lines(shown)), "");
     }
 }
 
