@@ -27,14 +27,21 @@ uint64_t TimedToneRenderer::place(const Switch& change, uint64_t buffer_start)
         sample = static_cast<int64_t>(m_anchor_sample) + delta_us * m_sample_rate_hz / 1000000;
     }
     auto earliest = static_cast<int64_t>(buffer_start);
-    auto latest = static_cast<int64_t>(buffer_start + 4 * m_latency_samples);
-    if (!m_anchored || sample < earliest || sample > latest) {
+    bool starts_from_silence = change.freq_hz != 0 && !m_wave.sounding();
+    // Beyond this even a switch during a tone is placed anew: the clocks
+    // have parted by more than a listener would wait for.
+    auto latest = static_cast<int64_t>(buffer_start) + m_sample_rate_hz;
+    if (starts_from_silence)
+        latest = static_cast<int64_t>(buffer_start + 4 * m_latency_samples);
+    bool misplaced = sample > latest || (starts_from_silence && sample < earliest);
+    if (!m_anchored || misplaced) {
         m_anchored = true;
         m_anchor_sample = buffer_start + m_latency_samples;
         m_anchor_time_us = change.time_us;
         sample = static_cast<int64_t>(m_anchor_sample);
     }
-    return static_cast<uint64_t>(sample);
+    // A late switch during a tone plays at once.
+    return static_cast<uint64_t>(std::max(sample, earliest));
 }
 
 void TimedToneRenderer::render(std::span<int16_t> out)

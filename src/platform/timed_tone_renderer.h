@@ -3,8 +3,14 @@
 // plays at the sample that lies t after the first switch's sample, which is
 // placed a fixed latency ahead of the buffer being rendered: so the spacing
 // of switches is kept to the sample, however late or early the buffers are
-// asked for. The placement is renewed when a switch would land in the past
-// (the program stalled) or far past the latency (the two clocks drifted).
+// asked for.
+//
+// The program's clock and the device's sample clock drift apart, and either
+// side can stall. The placement is renewed only where that cannot be heard:
+// at a tone that starts out of silence and would land in the past or well
+// past the latency. A switch during a tone keeps its place, so tones keep
+// their length and sweeps their steps; one that would land in the past plays
+// at once.
 #pragma once
 
 #include "platform/square_wave.h"

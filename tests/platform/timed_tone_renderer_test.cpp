@@ -110,5 +110,58 @@ namespace {
         EXPECT_NEAR(static_cast<double>(tones[0].length), 0.05 * kRate, 2.0);
     }
 
+    TEST(TimedToneRenderer, ADeviceSlowerThanTheClockShortensGapsNotTones)
+    {
+        // The device asks for samples 3 % slower than real time, as a capture
+        // driver under load does: the lag grows by a buffer every second.
+        TimedToneRenderer renderer(kRate, 3 * kBuffer);
+        std::vector<Device::Change> changes;
+        uint64_t t = 10000;
+        for (int i = 0; i < 12; ++i) {
+            changes.push_back({ t, 1000 });
+            changes.push_back({ t + 473700, 0 });
+            t += 535600;
+        }
+        std::vector<int16_t> out;
+        size_t next = 0;
+        for (uint64_t buffer = 0; out.size() < 9 * static_cast<size_t>(kRate); ++buffer) {
+            uint64_t now_us = buffer * kBuffer * 1030000 / kRate;
+            while (next < changes.size() && changes[next].time_us <= now_us) {
+                renderer.post(changes[next].time_us, changes[next].freq_hz);
+                ++next;
+            }
+            std::vector<int16_t> samples(kBuffer);
+            renderer.render(samples);
+            out.insert(out.end(), samples.begin(), samples.end());
+        }
+        auto tones = find_tones(out);
+        ASSERT_GE(tones.size(), 12u);
+        for (size_t i = 0; i < 12; ++i)
+            EXPECT_NEAR(static_cast<double>(tones[i].length), 0.4737 * kRate, 2.0) << i;
+    }
+
+    TEST(TimedToneRenderer, ASwitchDuringAToneThatComesLatePlaysAtOnce)
+    {
+        TimedToneRenderer renderer(kRate, 3 * kBuffer);
+        std::vector<int16_t> samples(kBuffer);
+        std::vector<int16_t> out;
+        auto render = [&](int buffers) {
+            for (int i = 0; i < buffers; ++i) {
+                renderer.render(samples);
+                out.insert(out.end(), samples.begin(), samples.end());
+            }
+        };
+        renderer.post(0, 1000);
+        // The program stalls mid-tone; its next switches are long overdue.
+        render(42);
+        renderer.post(30000, 1500);
+        renderer.post(60000, 0);
+        render(10);
+        auto tones = find_tones(out);
+        ASSERT_EQ(tones.size(), 1u);
+        EXPECT_EQ(tones[0].start, 3 * kBuffer);
+        EXPECT_EQ(tones[0].start + tones[0].length, 42 * kBuffer);
+    }
+
 } // namespace
 } // namespace tavo::platform
