@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/sdl/sdl_keymap.h"
@@ -23,6 +24,11 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     PosixProcess::block_break_signals();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Without a desktop to show a window on, run headless rather than take
+    // over a text console through a frame-buffer driver; SDL_VIDEODRIVER
+    // still chooses one on purpose.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return nullptr;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_Window* window = SDL_CreateWindow("TAVO", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
