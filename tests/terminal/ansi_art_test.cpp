@@ -122,5 +122,35 @@ namespace {
         EXPECT_EQ(rig.row_text(20), "Bottom");
     }
 
+    // As drawing programs save art: full 80-column rows without CR LF (the
+    // wrap moves on), runs of blanks skipped with ESC [ n C, half blocks,
+    // overlays placed with cursor moves.
+    TEST(AnsiArt, DrawingProgramStyle)
+    {
+        TerminalRig rig;
+        play(rig, "SUNSET.ANS");
+        expect_cells(rig,
+            {
+                { 1, 1, ' ', 0x17 }, // the sky, four full rows
+                { 80, 4, ' ', 0x17 },
+                { 10, 2, '*', 0x9F }, // a blinking star over it
+                { 60, 3, 0xDC, 0x1E },
+                { 61, 3, 0xDC, 0x1E },
+                { 1, 5, 0xDF, 0x61 },
+                { 80, 5, 0xDF, 0x61 },
+                { 31, 6, 0xDB, 0x64 }, // after ESC [ 30 C
+                { 50, 6, 0xDB, 0x64 },
+                { 1, 7, 0xB0, 0x33 },
+                { 40, 8, 0xB1, 0x13 },
+                { 41, 8, 0xB2, 0x39 },
+                { 1, 9, 'a', 0x0D }, // one row up and seven columns back from "THE END"
+                { 1, 10, 'T', 0x07 },
+            });
+        EXPECT_EQ(rig.row_text(6), std::string(30, ' ') + std::string(20, '\xDB'));
+        EXPECT_EQ(rig.row_text(9), "above");
+        EXPECT_EQ(rig.row_text(10), "THE END");
+        EXPECT_EQ(rig.row_text(11), "");
+    }
+
 } // namespace
 } // namespace tavo::terminal::testing
