@@ -24,6 +24,9 @@ WiredSubsystems::WiredSubsystems(
           shared.run, shared.display)
     , m_pauses(m_keyboard, m_paging, shared.run)
     , m_key_port(m_keyboard, m_pauses)
+    , m_archive_hooks(m_key_port, m_notices, m_display.text_drawer())
+    , m_appendix(
+          platform.files, platform.process.program_file(), shared.settings, shared.run, m_archive_hooks)
 {
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);

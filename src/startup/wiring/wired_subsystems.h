@@ -1,15 +1,17 @@
 // The real subsystems of a run, built over the platform and the viewer's
 // shared state and connected to each other: the display (graphics device,
 // text window), the byte dispatcher with the ANSI layer, the keyboard,
-// paging and pauses, and the music. The viewer owns one and points its
+// paging and pauses, the music and the appended archive. The viewer owns one and points its
 // ports here.
 #pragma once
 
 #include "core/shared_state.h"
 #include "platform/services.h"
 #include "sound/music.h"
+#include "startup/appendix.h"
 #include "startup/key_input_standin.h"
 #include "startup/subsystem_ports.h"
+#include "startup/wiring/archive_connections.h"
 #include "startup/wiring/dispatcher_connections.h"
 #include "startup/wiring/display_adapter.h"
 #include "startup/wiring/input_connections.h"
@@ -46,12 +48,17 @@ public:
 
     // The viewer's own neighbours (mouse, scenes, pump, screen refresh),
     // which the key waits reach.
-    void set_neighbours(NeighbourPorts ports) { m_neighbours.set_ports(std::move(ports)); }
+    void set_neighbours(NeighbourPorts ports)
+    {
+        m_archive_hooks.set_pump(ports.pump);
+        m_neighbours.set_ports(std::move(ports));
+    }
 
     DisplayPort& display_port() { return m_display; }
     TerminalPort& terminal_port() { return m_terminal; }
     MusicPort& music_port() { return m_music_port; }
     KeyPort& key_port() { return m_key_port; }
+    ArchivePort& archive_port() { return m_appendix; }
     terminal::ByteSink& byte_sink() { return m_dispatcher; }
 
     DisplayAdapter& display() { return m_display; }
@@ -80,6 +87,8 @@ private:
     terminal::Paging m_paging;
     terminal::Pauses m_pauses;
     KeyInputAdapter m_key_port;
+    ArchiveHooks m_archive_hooks;
+    Appendix m_appendix;
 };
 
 } // namespace tavo::startup::wiring
