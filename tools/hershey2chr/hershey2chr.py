@@ -35,15 +35,15 @@ HERSHEY_CAP = 21
 # Hershey descender depth, description
 #
 # The x factors make a line of text about as long as RIP scenes were laid out
-# for (measured on a font test scene's screenshot).
+# for (measured on screenshots of font tests and of real scenes' texts).
 FONTS = [
-    ("TRIP", "rowmant", 0.955, 31, 21, 7, 7, "roman triplex"),
+    ("TRIP", "rowmant", 0.91, 31, 21, 7, 7, "roman triplex"),
     ("LITT", "rowmans", 6 / 21, 9, 6, 2, 7, "small roman simplex"),
     ("SANS", "futuram", 1.0, 32, 21, 7, 7, "sans duplex"),
-    ("GOTH", "gothiceng", 0.96, 32, 21, 7, 7, "gothic English"),
+    ("GOTH", "gothiceng", 0.93, 32, 21, 7, 7, "gothic English"),
     ("SCRI", "scripts", 0.96, 37, 21, 12, 12, "script simplex"),
     ("SIMP", "rowmans", 0.95, 35, 21, 7, 7, "roman simplex"),
-    ("TSCR", "timesi", 0.91, 30, 21, 7, 7, "italic triplex"),
+    ("TSCR", "timesi", 0.94, 30, 21, 7, 7, "italic triplex"),
     ("LCOM", "timesr", 1.04, 34, 21, 7, 7, "roman complex"),
     ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
     ("BOLD", "timesrb", 1.47, 59, 40, 7, 7, "bold roman"),
