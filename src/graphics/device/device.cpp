@@ -185,13 +185,6 @@ void Device::putpixel(int x, int y, int colour)
     plot(x, y, colour, WriteMode::copy);
 }
 
-uint8_t Device::fill_colour_at(int sx, int sy) const
-{
-    const FillPattern& pattern = m_fill.pattern == kUserFill ? m_user_pattern : kFillPatterns[m_fill.pattern];
-    const bool set = (pattern[sy & 7] >> (7 - (sx & 7))) & 1;
-    return set ? static_cast<uint8_t>(m_fill.colour) : uint8_t { 0 };
-}
-
 void Device::fill_span(int y, int x0, int x1)
 {
     const ClipRect clip = clip_rect();
@@ -202,9 +195,18 @@ void Device::fill_span(int y, int x0, int x1)
         std::swap(x0, x1);
     const int sx0 = std::max(x0 + m_view.left, clip.left);
     const int sx1 = std::min(x1 + m_view.left, clip.right);
+    if (sx0 > sx1)
+        return;
     uint8_t* row = active().row(sy);
+    const FillPattern& pattern = m_fill.pattern == kUserFill ? m_user_pattern : kFillPatterns[m_fill.pattern];
+    const uint8_t bits = pattern[sy & 7];
+    const uint8_t colour = static_cast<uint8_t>(m_fill.colour);
+    if (bits == 0xFF || bits == 0) {
+        std::fill(row + sx0, row + sx1 + 1, bits != 0 ? colour : uint8_t { 0 });
+        return;
+    }
     for (int sx = sx0; sx <= sx1; ++sx)
-        row[sx] = fill_colour_at(sx, sy);
+        row[sx] = ((bits >> (7 - (sx & 7))) & 1) != 0 ? colour : uint8_t { 0 };
 }
 
 } // namespace tavo::graphics

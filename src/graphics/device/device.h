@@ -196,7 +196,6 @@ private:
     void plot_clipped(int x, int y, uint8_t colour, WriteMode mode);
     // A horizontal run of the fill pattern, viewport-relative, clipped.
     void fill_span(int y, int x0, int x1);
-    uint8_t fill_colour_at(int sx, int sy) const;
 
     // What a line is drawn with: the current settings for the line
     // operations, a solid pen in copy mode for the curves.

@@ -140,25 +140,32 @@ Point start_point(int angle_deg, int rx, int ry)
     return Point { toward_zero(rx * std::cos(radians)), -toward_zero(ry * std::sin(radians)) };
 }
 
-bool arc_contains(Point offset, const AngleRange& range, Point from, Point to, int rx, int ry)
+ArcLimits::ArcLimits(const AngleRange& range, Point from, Point to, int rx, int ry)
+    : m_whole(range.whole)
+    , m_from(from)
+    , m_to(to)
+    , m_rx(rx)
+    , m_ry(ry)
 {
-    if (range.whole)
+    if (m_whole)
+        return;
+    // The end is unwound past the start.
+    m_from_deg = angle_of(from, rx, ry);
+    m_to_deg = angle_of(to, rx, ry);
+    while (m_to_deg < m_from_deg)
+        m_to_deg += 360;
+}
+
+bool ArcLimits::contains(Point offset) const
+{
+    if (m_whole)
         return true;
-    if (offset.x == from.x && offset.y == from.y)
+    if ((offset.x == m_from.x && offset.y == m_from.y) || (offset.x == m_to.x && offset.y == m_to.y))
         return true;
-    if (offset.x == to.x && offset.y == to.y)
-        return true;
-    // Angles of the two limit points, with the end unwound past the start.
-    const double a_from = angle_of(from, rx, ry);
-    double a_to = angle_of(to, rx, ry);
-    const int turns = (range.end_deg - range.start_deg) / 360;
-    while (a_to < a_from)
-        a_to += 360;
-    a_to += 360 * turns;
-    double a = angle_of(offset, rx, ry);
-    while (a < a_from)
+    double a = angle_of(offset, m_rx, m_ry);
+    while (a < m_from_deg)
         a += 360;
-    return a <= a_to;
+    return a <= m_to_deg;
 }
 
 } // namespace tavo::graphics

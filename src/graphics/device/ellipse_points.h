@@ -45,6 +45,19 @@ Point start_point(int angle_deg, int rx, int ry);
 // Whether an outline point belongs to the arc that runs from the point from
 // to the point to (offsets from the centre): its angle lies between theirs,
 // both included.
-bool arc_contains(Point offset, const AngleRange& range, Point from, Point to, int rx, int ry);
+class ArcLimits {
+public:
+    ArcLimits(const AngleRange& range, Point from, Point to, int rx, int ry);
+    bool contains(Point offset) const;
+
+private:
+    bool m_whole = true;
+    Point m_from {};
+    Point m_to {};
+    int m_rx = 0;
+    int m_ry = 0;
+    double m_from_deg = 0;
+    double m_to_deg = 360;
+};
 
 } // namespace tavo::graphics

@@ -54,9 +54,9 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
         // arc at the one rounded toward the centre.
         const Point from
             = outline_pen ? nearest_angle_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
-        const Point to = angle_point(end_deg, rx, ry);
+        const ArcLimits limits(range, from, angle_point(end_deg, rx, ry), rx, ry);
         for (const Point& p : ellipse_outline(rx, ry)) {
-            if (!arc_contains(p, range, from, to, rx, ry))
+            if (!limits.contains(p))
                 continue;
             // A slice's thick outline widens each point across the outline:
             // sideways near 3 and 9 o'clock, up and down near 12 and 6.
@@ -92,11 +92,12 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
         const Point from = nearest_angle_point(range.start_deg, rx, ry);
         polygon.push_back(Point { x + from.x, y + from.y });
         const Point to = angle_point(range.end_deg, rx, ry);
+        const ArcLimits limits(range, from, to, rx, ry);
         const std::vector<Point> outline = ellipse_outline(rx, ry);
         const size_t count = outline.size();
         std::vector<bool> inside(count);
         for (size_t i = 0; i < count; ++i)
-            inside[i] = arc_contains(outline[i], range, from, to, rx, ry);
+            inside[i] = limits.contains(outline[i]);
         // Walk from the first point of the arc's run so that the points come
         // in order even when the range wraps past 3 o'clock.
         size_t first = 0;

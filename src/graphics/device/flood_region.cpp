@@ -24,7 +24,7 @@ std::vector<Span> find_flood_region(const Page& page, Bounds bounds, int x, int 
 
     const int width = bounds.right - bounds.left + 1;
     const int height = bounds.bottom - bounds.top + 1;
-    std::vector<bool> visited(static_cast<size_t>(width) * height, false);
+    std::vector<uint8_t> visited(static_cast<size_t>(width) * height, 0);
     auto seen = [&](int px, int py) {
         return visited[static_cast<size_t>(py - bounds.top) * width + (px - bounds.left)];
     };
@@ -46,7 +46,7 @@ std::vector<Span> find_flood_region(const Page& page, Bounds bounds, int x, int 
         while (x1 < bounds.right && open(x1 + 1, seed.y))
             ++x1;
         for (int px = x0; px <= x1; ++px)
-            visited[static_cast<size_t>(seed.y - bounds.top) * width + (px - bounds.left)] = true;
+            visited[static_cast<size_t>(seed.y - bounds.top) * width + (px - bounds.left)] = 1;
         region.push_back(Span { seed.y, x0, x1 });
         for (const int ny : { seed.y - 1, seed.y + 1 }) {
             if (ny < bounds.top || ny > bounds.bottom)

@@ -22,30 +22,56 @@ void Device::fill_polygon(std::span<const Point> points)
     const int first_row = std::max(min_y, -m_view.top);
     const int last_row = std::min(max_y, kMaxY - m_view.top);
     // An edge crosses a row at its upper end's x plus the run over the rise,
-    // truncated toward that upper end.
-    std::vector<int> crossings;
+    // truncated toward that upper end. Edges enter the active list at their
+    // top row and leave it at their bottom row (half-open).
+    struct Edge {
+        int top_y = 0;
+        int bottom_y = 0;
+        int top_x = 0;
+        int run = 0;
+    };
+    struct Flat {
+        int y = 0;
+        int x0 = 0;
+        int x1 = 0;
+    };
+    std::vector<Edge> edges;
+    std::vector<Flat> flats;
     const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % n];
+        if (a.y == b.y) {
+            // A flat edge fills its own row.
+            flats.push_back(Flat { a.y, a.x, b.x });
+            continue;
+        }
+        const Point& top = a.y < b.y ? a : b;
+        const Point& bottom = a.y < b.y ? b : a;
+        edges.push_back(Edge { top.y, bottom.y, top.x, bottom.x - top.x });
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.top_y < r.top_y; });
+    std::sort(flats.begin(), flats.end(), [](const Flat& l, const Flat& r) { return l.y < r.y; });
+    std::vector<const Edge*> active;
+    std::vector<int> crossings;
+    size_t next_edge = 0;
+    size_t next_flat = 0;
     for (int y = first_row; y <= last_row; ++y) {
+        while (next_edge < edges.size() && edges[next_edge].top_y <= y)
+            active.push_back(&edges[next_edge++]);
+        std::erase_if(active, [y](const Edge* e) { return e->bottom_y <= y; });
         crossings.clear();
-        for (size_t i = 0; i < n; ++i) {
-            const Point& a = points[i];
-            const Point& b = points[(i + 1) % n];
-            if (a.y == b.y) {
-                // A flat edge fills its own row.
-                if (a.y == y)
-                    fill_span(y, a.x, b.x);
-                continue;
-            }
-            const Point& top = a.y < b.y ? a : b;
-            const Point& bottom = a.y < b.y ? b : a;
-            if (y < top.y || y >= bottom.y)
-                continue;
-            const long long run = static_cast<long long>(y - top.y) * (bottom.x - top.x);
-            crossings.push_back(top.x + static_cast<int>(run / (bottom.y - top.y)));
+        for (const Edge* e : active) {
+            const long long run = static_cast<long long>(y - e->top_y) * e->run;
+            crossings.push_back(e->top_x + static_cast<int>(run / (e->bottom_y - e->top_y)));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
             fill_span(y, crossings[i], crossings[i + 1]);
+        while (next_flat < flats.size() && flats[next_flat].y < y)
+            ++next_flat;
+        for (size_t f = next_flat; f < flats.size() && flats[f].y == y; ++f)
+            fill_span(y, flats[f].x0, flats[f].x1);
     }
     // The bottom row is closed by the half-open edge rule; fill its points.
     for (size_t i = 0; i < n; ++i) {
