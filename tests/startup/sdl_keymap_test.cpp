@@ -47,6 +47,14 @@ TEST(SdlKeymap, KeysGiveTheirBiosCodes)
         { SDLK_INSERT, KMOD_NONE, 0x5200 },
         { SDLK_DELETE, KMOD_NONE, 0x5300 },
         { SDLK_LSHIFT, KMOD_LSHIFT, 0 },
+        { SDLK_KP_7, KMOD_NONE, 0x4700 },
+        { SDLK_KP_7, KMOD_LCTRL, 0x7700 },
+        { SDLK_KP_7, KMOD_NUM, '7' },
+        { SDLK_KP_0, KMOD_NUM, '0' },
+        { SDLK_KP_3, KMOD_NONE, 0x5100 },
+        { SDLK_KP_5, KMOD_NONE, 0 },
+        { SDLK_KP_PERIOD, KMOD_NONE, 0x5300 },
+        { SDLK_KP_PLUS, KMOD_NONE, '+' },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));

@@ -82,8 +82,28 @@ int bios_key_code(SDL_Keycode key, Uint16 modifiers)
         const bool upper = shift != static_cast<bool>(modifiers & KMOD_CAPS);
         return (upper ? 'A' : 'a') + index;
     }
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_0 && (modifiers & KMOD_NUM)) {
-        return key == SDLK_KP_0 ? '0' : '1' + static_cast<int>(key - SDLK_KP_1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_0) {
+        if (modifiers & KMOD_NUM)
+            return key == SDLK_KP_0 ? '0' : '1' + static_cast<int>(key - SDLK_KP_1);
+        // Without Num Lock the keypad is the cursor block: 1 End .. 9 PgUp, 0 Ins.
+        constexpr SDL_Keycode kCursorBlock[10] = { SDLK_END, SDLK_DOWN, SDLK_PAGEDOWN, SDLK_LEFT, 0,
+            SDLK_RIGHT, SDLK_HOME, SDLK_UP, SDLK_PAGEUP, SDLK_INSERT };
+        const SDL_Keycode cursor = kCursorBlock[key - SDLK_KP_1];
+        return cursor == 0 ? 0 : bios_key_code(cursor, static_cast<Uint16>(modifiers & KMOD_CTRL));
+    }
+    switch (key) {
+    case SDLK_KP_PERIOD:
+        return (modifiers & KMOD_NUM) ? '.' : 0x5300;
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_DIVIDE:
+        return '/';
+    default:
+        break;
     }
     if (key >= 32 && key < 127) {
         if (ctrl || alt)
