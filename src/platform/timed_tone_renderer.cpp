@@ -19,29 +19,42 @@ void TimedToneRenderer::post(uint64_t time_us, int freq_hz)
         m_posted.push_back(Switch { time_us, freq_hz });
 }
 
-uint64_t TimedToneRenderer::place(const Switch& change, uint64_t buffer_start)
+void TimedToneRenderer::anchor(const Switch& change, uint64_t sample)
 {
-    int64_t sample = -1;
-    if (m_anchored) {
-        auto delta_us = static_cast<int64_t>(change.time_us - m_anchor_time_us);
-        sample = static_cast<int64_t>(m_anchor_sample) + delta_us * m_sample_rate_hz / 1000000;
+    m_anchored = true;
+    m_anchor_sample = sample;
+    m_anchor_time_us = change.time_us;
+}
+
+uint64_t TimedToneRenderer::place(Switch& change, uint64_t buffer_start)
+{
+    if (change.placed)
+        return change.sample;
+    auto start = static_cast<int64_t>(buffer_start);
+    auto target = static_cast<int64_t>(buffer_start + m_latency_samples);
+    if (!m_anchored)
+        anchor(change, static_cast<uint64_t>(target));
+    auto delta_us = static_cast<int64_t>(change.time_us - m_anchor_time_us);
+    int64_t sample = static_cast<int64_t>(m_anchor_sample) + delta_us * m_sample_rate_hz / 1000000;
+
+    if (change.freq_hz != 0 && !m_wave.sounding()) {
+        auto last = static_cast<int64_t>(m_last_sample);
+        // Keep at least half the latency in hand for the tone's own switches.
+        if (sample < target - static_cast<int64_t>(m_latency_samples / 2)) {
+            sample = target;
+            anchor(change, static_cast<uint64_t>(sample));
+        } else if (sample > start + 2 * static_cast<int64_t>(m_latency_samples)) {
+            sample = std::max(target, last + (sample - last) / 2);
+            anchor(change, static_cast<uint64_t>(sample));
+        }
+    } else if (sample > start + m_sample_rate_hz) {
+        // The clocks have parted by more than a listener would wait for.
+        sample = target;
+        anchor(change, static_cast<uint64_t>(sample));
     }
-    auto earliest = static_cast<int64_t>(buffer_start);
-    bool starts_from_silence = change.freq_hz != 0 && !m_wave.sounding();
-    // Beyond this even a switch during a tone is placed anew: the clocks
-    // have parted by more than a listener would wait for.
-    auto latest = static_cast<int64_t>(buffer_start) + m_sample_rate_hz;
-    if (starts_from_silence)
-        latest = static_cast<int64_t>(buffer_start + 4 * m_latency_samples);
-    bool misplaced = sample > latest || (starts_from_silence && sample < earliest);
-    if (!m_anchored || misplaced) {
-        m_anchored = true;
-        m_anchor_sample = buffer_start + m_latency_samples;
-        m_anchor_time_us = change.time_us;
-        sample = static_cast<int64_t>(m_anchor_sample);
-    }
-    // A late switch during a tone plays at once.
-    return static_cast<uint64_t>(std::max(sample, earliest));
+    change.placed = true;
+    change.sample = static_cast<uint64_t>(std::max(sample, start)); // a late switch plays at once
+    return change.sample;
 }
 
 void TimedToneRenderer::render(std::span<int16_t> out)
@@ -61,6 +74,7 @@ void TimedToneRenderer::render(std::span<int16_t> out)
         m_wave.render(out.subspan(static_cast<size_t>(at - start), static_cast<size_t>(sample - at)));
         at = sample;
         m_wave.set_tone(m_pending.front().freq_hz);
+        m_last_sample = sample;
         m_pending.pop_front();
     }
     m_wave.render(out.subspan(static_cast<size_t>(at - start)));

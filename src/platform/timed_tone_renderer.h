@@ -7,8 +7,9 @@
 //
 // The program's clock and the device's sample clock drift apart, and either
 // side can stall. The placement is renewed only where that cannot be heard:
-// at a tone that starts out of silence and would land in the past or well
-// past the latency. A switch during a tone keeps its place, so tones keep
+// at a tone that starts out of silence and would land less than half the
+// latency or more than twice it ahead, where the silence before it grows or
+// gives up at most half its length. A switch during a tone keeps its place, so tones keep
 // their length and sweeps their steps; one that would land in the past plays
 // at once.
 #pragma once
@@ -38,8 +39,13 @@ private:
     struct Switch {
         uint64_t time_us = 0;
         int freq_hz = 0;
+        bool placed = false;
+        uint64_t sample = 0; // once placed
     };
-    uint64_t place(const Switch& change, uint64_t buffer_start);
+    // Decides where a switch plays when a buffer first sees it; the place
+    // then stays.
+    uint64_t place(Switch& change, uint64_t buffer_start);
+    void anchor(const Switch& change, uint64_t sample);
 
     static constexpr size_t kMaxPosted = 1 << 16;
 
@@ -55,6 +61,7 @@ private:
     bool m_anchored = false;
     uint64_t m_anchor_sample = 0;
     uint64_t m_anchor_time_us = 0;
+    uint64_t m_last_sample = 0; // where the last switch played
 };
 
 } // namespace tavo::platform

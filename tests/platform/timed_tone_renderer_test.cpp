@@ -110,34 +110,45 @@ namespace {
         EXPECT_NEAR(static_cast<double>(tones[0].length), 0.05 * kRate, 2.0);
     }
 
-    TEST(TimedToneRenderer, ADeviceSlowerThanTheClockShortensGapsNotTones)
+    TEST(TimedToneRenderer, ADeviceClockThatDriftsChangesGapsNotTones)
     {
-        // The device asks for samples 3 % slower than real time, as a capture
-        // driver under load does: the lag grows by a buffer every second.
-        TimedToneRenderer renderer(kRate, 3 * kBuffer);
-        std::vector<Device::Change> changes;
-        uint64_t t = 10000;
-        for (int i = 0; i < 12; ++i) {
-            changes.push_back({ t, 1000 });
-            changes.push_back({ t + 473700, 0 });
-            t += 535600;
-        }
-        std::vector<int16_t> out;
-        size_t next = 0;
-        for (uint64_t buffer = 0; out.size() < 9 * static_cast<size_t>(kRate); ++buffer) {
-            uint64_t now_us = buffer * kBuffer * 1030000 / kRate;
-            while (next < changes.size() && changes[next].time_us <= now_us) {
-                renderer.post(changes[next].time_us, changes[next].freq_hz);
-                ++next;
+        // Capture drivers under load ask for samples some per cent slower or
+        // faster than real time; the difference is taken up in the silences.
+        for (double device_speed : { 0.97, 1.05 }) {
+            SCOPED_TRACE(device_speed);
+            TimedToneRenderer renderer(kRate, 4 * kBuffer);
+            std::vector<Device::Change> changes;
+            uint64_t t = 10000;
+            for (int i = 0; i < 16; ++i) {
+                changes.push_back({ t, 1000 });
+                changes.push_back({ t + 473700, 0 });
+                t += 535600;
             }
-            std::vector<int16_t> samples(kBuffer);
-            renderer.render(samples);
-            out.insert(out.end(), samples.begin(), samples.end());
+            std::vector<int16_t> out;
+            size_t next = 0;
+            for (uint64_t buffer = 0; out.size() < 10 * static_cast<size_t>(kRate); ++buffer) {
+                auto now_us = static_cast<uint64_t>(
+                    static_cast<double>(buffer * kBuffer) * 1e6 / kRate / device_speed);
+                while (next < changes.size() && changes[next].time_us <= now_us) {
+                    renderer.post(changes[next].time_us, changes[next].freq_hz);
+                    ++next;
+                }
+                std::vector<int16_t> samples(kBuffer);
+                renderer.render(samples);
+                out.insert(out.end(), samples.begin(), samples.end());
+            }
+            auto tones = find_tones(out);
+            ASSERT_EQ(tones.size(), 16u);
+            for (size_t i = 0; i < tones.size(); ++i) {
+                SCOPED_TRACE(i);
+                // Within 2 ms: a switch that falls a little late plays at once.
+                EXPECT_NEAR(static_cast<double>(tones[i].length), 0.4737 * kRate, 0.002 * kRate);
+                if (i > 0) {
+                    size_t gap = tones[i].start - (tones[i - 1].start + tones[i - 1].length);
+                    EXPECT_GE(gap, static_cast<size_t>(0.025 * kRate));
+                }
+            }
         }
-        auto tones = find_tones(out);
-        ASSERT_GE(tones.size(), 12u);
-        for (size_t i = 0; i < 12; ++i)
-            EXPECT_NEAR(static_cast<double>(tones[i].length), 0.4737 * kRate, 2.0) << i;
     }
 
     TEST(TimedToneRenderer, ASwitchDuringAToneThatComesLatePlaysAtOnce)

@@ -8,9 +8,10 @@ namespace {
 
     constexpr int kWantedRateHz = 44100;
     constexpr Uint16 kBufferSamples = 512;
-    // Switches made while one buffer plays land in a later one; three
-    // buffers ahead leaves room for a late callback.
-    constexpr int kLatencyBuffers = 3;
+    // Switches made while one buffer plays land in a later one; four
+    // buffers ahead (46 ms) leave room for a late callback and for a device
+    // whose sample clock runs a few per cent off ours.
+    constexpr int kLatencyBuffers = 4;
 
 } // namespace
 
