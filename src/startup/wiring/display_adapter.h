@@ -2,10 +2,9 @@
 // drawer, the emulated text screen and the text window with its cursor and
 // blinking, presented to start-up through DisplayPort.
 //
-// Graphics start-up, the return to text mode, the saved DOS text screen, the
-// caption and the icon view are built elsewhere; until they exist the
-// operations here do the part of them that the pieces at hand allow, and
-// say so where they do.
+// The return to text mode, the saved DOS text screen, the caption and the
+// icon view are built elsewhere; until they exist the operations here do
+// the part of them that the pieces at hand allow, and say so where they do.
 #pragma once
 
 #include <array>
@@ -15,6 +14,7 @@
 #include "core/shared_state.h"
 #include "graphics/device/device.h"
 #include "graphics/device/text/text_drawer.h"
+#include "graphics/graphics_start.h"
 #include "graphics/text_screen.h"
 #include "graphics/text_window.h"
 #include "platform/files.h"
@@ -38,8 +38,8 @@ private:
 
 class DisplayAdapter final : public DisplayPort {
 public:
-    DisplayAdapter(core::Settings& settings, core::DisplayState& display, platform::Clock& clock,
-        platform::FileSystem& files);
+    DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
+        platform::Clock& clock, platform::FileSystem& files);
     DisplayAdapter(const DisplayAdapter&) = delete;
     DisplayAdapter& operator=(const DisplayAdapter&) = delete;
 
@@ -47,6 +47,7 @@ public:
     graphics::TextDrawer& text_drawer() { return m_text_drawer; }
     graphics::TextScreen& text_screen() { return m_text_screen; }
     graphics::TextWindow& text_window() { return m_window; }
+    graphics::GraphicsStart& start() { return m_start; }
 
     // Switches graphics off; the text window then writes the text screen.
     void graphics_leave();
@@ -73,13 +74,13 @@ public:
 private:
     static constexpr int kTextCells = platform::kTextColumns * platform::kTextRows;
 
-    core::Settings& m_settings;
     core::DisplayState& m_display;
     graphics::Device m_device;
     graphics::TextDrawer m_text_drawer;
     graphics::TextScreen m_text_screen;
     graphics::TextWindow m_window;
     DeviceVisualPage m_visual_page;
+    graphics::GraphicsStart m_start;
     std::array<uint16_t, kTextCells> m_saved_text {};
     bool m_text_saved = false;
 };

@@ -1,11 +1,14 @@
 // The real subsystems of a run, built over the platform and the viewer's
 // shared state and connected to each other: the display (graphics device,
 // text window), the byte dispatcher with the ANSI layer, the keyboard,
-// paging and pauses, the music and the appended archive. The viewer owns one and points its
+// paging and pauses, the level-0 RIP commands with graphics start-up and
+// the RIP fonts, the music and the appended archive. The viewer owns one and points its
 // ports here.
 #pragma once
 
 #include "core/shared_state.h"
+#include "graphics/rip_fonts.h"
+#include "graphics/rip_level0.h"
 #include "platform/services.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
@@ -16,6 +19,7 @@
 #include "startup/wiring/display_adapter.h"
 #include "startup/wiring/input_connections.h"
 #include "startup/wiring/music_adapter.h"
+#include "startup/wiring/rip_connections.h"
 #include "startup/wiring/terminal_adapter.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
@@ -58,12 +62,13 @@ public:
     TerminalPort& terminal_port() { return m_terminal; }
     MusicPort& music_port() { return m_music_port; }
     KeyPort& key_port() { return m_key_port; }
-    ArchivePort& archive_port() { return m_appendix; }
+    ArchivePort& archive_port() { return m_archive; }
     terminal::ByteSink& byte_sink() { return m_dispatcher; }
 
     DisplayAdapter& display() { return m_display; }
     terminal::Dispatcher& dispatcher() { return m_dispatcher; }
     terminal::KeyboardInput& keyboard() { return m_keyboard; }
+    graphics::RipLevel0& rip() { return m_rip; }
     sound::Music& music() { return m_music; }
 
 private:
@@ -89,6 +94,13 @@ private:
     KeyInputAdapter m_key_port;
     ArchiveHooks m_archive_hooks;
     Appendix m_appendix;
+    GraphicsStartConnections m_start_links;
+    RipFontConnections m_rip_font_services;
+    graphics::RipFonts m_rip_fonts;
+    RipLevel0Connections m_rip_links;
+    graphics::RipLevel0 m_rip;
+    RipCommandSink m_rip_sink;
+    ArchiveAdapter m_archive;
 };
 
 } // namespace tavo::startup::wiring

@@ -1,0 +1,128 @@
+// What graphics start-up, the RIP fonts and the level-0 RIP commands reach
+// outside the graphics library: the byte dispatcher, the keyboard's abort
+// check, the music, the notice box, the appended archive and the saved DOS
+// screen. The parts that do not exist yet (mouse regions, buttons, the
+// clipboard, dialogs) keep the silent bases.
+#pragma once
+
+#include <string_view>
+
+#include "graphics/graphics_start.h"
+#include "graphics/rip_fonts.h"
+#include "graphics/rip_level0.h"
+#include "sound/music.h"
+#include "startup/appendix.h"
+#include "startup/key_input_standin.h"
+#include "startup/subsystem_ports.h"
+#include "terminal/dispatcher.h"
+#include "terminal/dispatcher_sinks.h"
+#include "terminal/paging_notices.h"
+
+namespace tavo::startup::wiring {
+
+class DisplayAdapter;
+
+class GraphicsStartConnections final : public graphics::GraphicsStartLinks {
+public:
+    GraphicsStartConnections(
+        terminal::Dispatcher& dispatcher, terminal::Notices& notices, DisplayAdapter& display)
+        : m_dispatcher(dispatcher)
+        , m_notices(notices)
+        , m_display(display)
+    {
+    }
+    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
+    void dispatcher_line_start() override { m_dispatcher.dispatcher_line_start(); }
+    void dispatch_string(std::string_view text) override { m_dispatcher.dispatch_string(text); }
+    void text_screen_save() override;
+    void text_screen_restore() override;
+
+private:
+    terminal::Dispatcher& m_dispatcher;
+    terminal::Notices& m_notices;
+    DisplayAdapter& m_display;
+};
+
+class RipFontConnections final : public graphics::RipFontServices {
+public:
+    RipFontConnections(Appendix& appendix, sound::Music& music, terminal::Notices& notices)
+        : m_appendix(appendix)
+        , m_music(music)
+        , m_notices(notices)
+    {
+    }
+    void set_fonts(graphics::RipFonts& fonts) { m_fonts = &fonts; }
+    // The extraction registers the fonts it wrote.
+    bool fonts_extract() override
+    {
+        const bool done = m_appendix.fonts_extract();
+        if (done && m_fonts)
+            m_fonts->set_fonts_preloaded(m_appendix.fonts_preloaded());
+        return done;
+    }
+    void play_music(std::string_view music) override { m_music.music_play(music); }
+    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
+
+private:
+    Appendix& m_appendix;
+    sound::Music& m_music;
+    terminal::Notices& m_notices;
+    graphics::RipFonts* m_fonts = nullptr;
+};
+
+class RipLevel0Connections final : public graphics::RipLevel0Links {
+public:
+    RipLevel0Connections(
+        KeyPort& keys, terminal::Dispatcher& dispatcher, sound::Music& music, terminal::Notices& notices)
+        : m_keys(keys)
+        , m_dispatcher(dispatcher)
+        , m_music(music)
+        , m_notices(notices)
+    {
+    }
+    core::StreamState abort_check() override { return m_keys.abort_check(); }
+    void cmdbuf_reset() override { m_dispatcher.cmdbuf_reset(); }
+    void play_music(std::string_view music) override { m_music.music_play(music); }
+    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
+
+private:
+    KeyPort& m_keys;
+    terminal::Dispatcher& m_dispatcher;
+    sound::Music& m_music;
+    terminal::Notices& m_notices;
+};
+
+// The dispatcher's complete RIP commands go to the level-0 interpreter.
+class RipCommandSink final : public terminal::RipInterpreter {
+public:
+    explicit RipCommandSink(graphics::RipLevel0& rip)
+        : m_rip(rip)
+    {
+    }
+    void rip_execute(std::string_view command) override { m_rip.rip_execute(command); }
+
+private:
+    graphics::RipLevel0& m_rip;
+};
+
+// Font registration tells the RIP fonts whether all ten are in memory.
+class ArchiveAdapter final : public ArchivePort {
+public:
+    ArchiveAdapter(Appendix& appendix, graphics::RipFonts& fonts)
+        : m_appendix(appendix)
+        , m_fonts(fonts)
+    {
+    }
+    void register_fonts() override
+    {
+        m_appendix.fonts_register();
+        m_fonts.set_fonts_preloaded(m_appendix.fonts_preloaded());
+    }
+    void play_help() override { m_appendix.help_play(); }
+
+private:
+    Appendix& m_appendix;
+    graphics::RipFonts& m_fonts;
+};
+
+} // namespace tavo::startup::wiring
