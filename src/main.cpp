@@ -43,12 +43,13 @@ int main(int argc, char** argv)
     viewer_options.max_seconds = options.max_seconds;
 
     std::unique_ptr<platform::SdlFrontEnd> window;
-    startup::EgaTextPainter text_painter;
+    startup::wiring::ForwardingTextPainter text_painter;
     // A recording needs the virtual time line of the headless front end.
     if (!options.headless && options.wav_file.empty())
         window = platform::SdlFrontEnd::open(text_painter);
     if (window) {
         startup::Viewer viewer(window->services(), viewer_options);
+        text_painter.forward_to(viewer.subsystems().display().window_text_painter());
         return viewer.program_main(options.viewer_args);
     }
     platform::HeadlessFrontEnd headless(std::move(script.events), options.wav_file);

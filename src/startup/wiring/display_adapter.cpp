@@ -8,6 +8,9 @@ namespace tavo::startup::wiring {
 namespace {
 
     constexpr int kTextFontSize = 2; // 8 x 14 cells
+    // Blinking text and the hardware cursor change phase about every quarter
+    // second, as the EGA's every 16 frames.
+    constexpr uint32_t kTextBlinkTicks = 5;
 
     // The largest image record: 350 rows of four planes of 80 bytes, after
     // the two size words. An icon file longer than that is read only so far.
@@ -22,6 +25,8 @@ DisplayAdapter::DisplayAdapter(core::Settings& settings, core::RunState& run, co
     , m_window(m_device.pages(), m_text_screen, display, settings, clock)
     , m_visual_page(m_device)
     , m_start(m_device, m_text_drawer, m_window, settings, run, display, clock)
+    , m_window_painter(m_text_screen)
+    , m_clock(clock)
 {
     m_window.set_visual_page_control(m_visual_page);
 }
@@ -122,6 +127,7 @@ ScreenPicture DisplayAdapter::screen()
     if (picture.text_mode) {
         picture.cells = m_text_screen.cells();
         picture.palette = graphics::kDefaultPalette;
+        picture.blink_phase_on = (m_clock.ticks() / kTextBlinkTicks) % 2 == 0;
     } else {
         picture.pixels = m_device.visible().pixels;
         picture.palette = m_device.getpalette();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/shared_state.h"
@@ -36,6 +37,22 @@ private:
     graphics::Device& m_device;
 };
 
+// The window's text painter, which is made before the viewer: it draws like
+// a snapshot until it is pointed at the painter of a text screen, whose
+// hardware cursor it then shows too.
+class ForwardingTextPainter final : public platform::TextPainter {
+public:
+    void forward_to(platform::TextPainter& target) { m_target = &target; }
+    void paint(platform::TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels) override
+    {
+        (m_target ? *m_target : m_snapshot).paint(cells, blink_phase_on, pixels);
+    }
+
+private:
+    graphics::TextScreenPainter m_snapshot;
+    platform::TextPainter* m_target = nullptr;
+};
+
 class DisplayAdapter final : public DisplayPort {
 public:
     DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
@@ -48,6 +65,8 @@ public:
     graphics::TextScreen& text_screen() { return m_text_screen; }
     graphics::TextWindow& text_window() { return m_window; }
     graphics::GraphicsStart& start() { return m_start; }
+    // Paints the text screen with its hardware cursor.
+    platform::TextPainter& window_text_painter() { return m_window_painter; }
 
     // Switches graphics off; the text window then writes the text screen.
     void graphics_leave();
@@ -81,6 +100,8 @@ private:
     graphics::TextWindow m_window;
     DeviceVisualPage m_visual_page;
     graphics::GraphicsStart m_start;
+    graphics::TextScreenPainter m_window_painter;
+    platform::Clock& m_clock;
     std::array<uint16_t, kTextCells> m_saved_text {};
     bool m_text_saved = false;
 };
