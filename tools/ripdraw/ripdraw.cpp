@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -393,8 +394,31 @@ int main(int argc, char** argv)
         auto scene = std::make_unique<Scene>();
         scene->device.initgraph();
         register_fonts(scene->text);
-        for (const std::string& command : commands_of(content))
+        // RIPDRAW_TRACE=1 lists each command with the pixels it changed.
+        const bool trace = std::getenv("RIPDRAW_TRACE") != nullptr;
+        for (const std::string& command : commands_of(content)) {
+            if (!trace) {
+                execute(*scene, command);
+                continue;
+            }
+            const auto before = scene->device.active().pixels;
             execute(*scene, command);
+            long changed = 0;
+            for (size_t p = 0; p < before.size(); ++p)
+                changed += before[p] != scene->device.active().pixels[p] ? 1 : 0;
+            const char* watch = std::getenv("RIPDRAW_WATCH");
+            if (watch == nullptr) {
+                std::printf("%-24s %ld\n", command.c_str(), changed);
+                continue;
+            }
+            // RIPDRAW_WATCH=x,y lists only commands that change that pixel.
+            const int wx = std::atoi(watch);
+            const char* comma = std::strchr(watch, ',');
+            const int wy = comma != nullptr ? std::atoi(comma + 1) : 0;
+            const size_t at = static_cast<size_t>(wy) * 640 + static_cast<size_t>(wx);
+            if (at < before.size() && before[at] != scene->device.active().pixels[at])
+                std::printf("%-24s %d -> %d\n", command.c_str(), before[at], scene->device.active().pixels[at]);
+        }
         std::string name = argv[i];
         const size_t slash = name.find_last_of('/');
         if (slash != std::string::npos)
