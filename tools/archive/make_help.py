@@ -368,7 +368,7 @@ def ansi_screen():
     for i in range(7):
         at(17, 6 + i * 10, "\xdc\xdf\xdc\xdf\xdc\xdf\xdc\xdf", "0;%d;%d" % (31 + i, 40 + (i + 3) % 8))
     at(19, 6, "\xda" + "\xc4" * 30 + "\xbf", "0;37")
-    at(20, 6, "\xb3 Boxes, shades and half blocks \xb3")
+    at(20, 6, "\xb3 Boxes, shades and half blocks\xb3")
     at(21, 6, "\xc0" + "\xc4" * 30 + "\xd9")
     at(20, 42, "\xaf code page 437 in the text window", "0;33")
     out.append(ESC + "[0m" + ESC + "[25;1H")
@@ -397,14 +397,14 @@ def closing_scene(s):
     s.bar(0, 0, 639, 349)
     for i in range(8):
         s.colour(8 if i % 2 else 1)
-        s.rect(100 + i * 4, 90 + i * 4, 539 - i * 4, 259 - i * 4)
+        s.rect(60 + i * 4, 90 + i * 4, 579 - i * 4, 259 - i * 4)
     s.fill_style(1, 1)
-    s.bar(136, 126, 503, 223)
+    s.bar(96, 126, 543, 223)
     s.set_font(4, 4)
     text = "Thank you for watching"
     s.shadowed((640 - s.width(text)) // 2, 128, text, [0, 14])
     s.set_font(3, 2)
-    text = "TAVO $TAVO_VERSION$ plays RIPscrip, ANSI and BBS files"
+    text = "TAVO $TAVO_VERSION$: RIPscrip, ANSI and BBS files"
     s.colour(15)
     s.centred(182, text)
     s.set_font(0, 1)
