@@ -28,6 +28,11 @@ namespace {
             }
             sigma += b2 * (4 * x + 6);
         }
+        // A flat ellipse can reach the x axis before the outline turns
+        // steep; the point where it does ends the quadrant (the reference
+        // draws a 36 by 3 ellipse only 35 wide on either side).
+        if (y == 0 && ry > 0)
+            flat.push_back(Point { static_cast<int>(x), 0 });
         const long long flat_end_y = flat.empty() ? ry + 1 : -flat.back().y;
         std::vector<Point> points;
         x = rx;
@@ -42,8 +47,24 @@ namespace {
             sigma += a2 * (4 * y + 6);
         }
         for (auto it = flat.rbegin(); it != flat.rend(); ++it) {
-            if (points.empty() || points.back().x != it->x || points.back().y != it->y)
-                points.push_back(*it);
+            if (!points.empty() && points.back().x == it->x && points.back().y == it->y)
+                continue;
+            // Where the two parts do not meet (narrow ellipses), join them
+            // with a straight run so that the outline stays closed and a
+            // fill inside cannot leak out.
+            if (!points.empty()) {
+                Point from = points.back();
+                while (std::abs(it->x - from.x) > 1 || std::abs(it->y - from.y) > 1) {
+                    const int step_x = (it->x > from.x) - (it->x < from.x);
+                    const int step_y = (it->y > from.y) - (it->y < from.y);
+                    const bool move_x = std::abs(it->x - from.x) >= std::abs(it->y - from.y);
+                    const bool move_y = std::abs(it->y - from.y) >= std::abs(it->x - from.x);
+                    from = Point { from.x + (move_x || std::abs(it->x - from.x) > 1 ? step_x : 0),
+                        from.y + (move_y || std::abs(it->y - from.y) > 1 ? step_y : 0) };
+                    points.push_back(from);
+                }
+            }
+            points.push_back(*it);
         }
         return points;
     }
