@@ -7,6 +7,8 @@
 // Each FILE becomes one record named by its base name, in the order given.
 // Anything already after the image (the archive of an earlier run) is
 // replaced, so the step can run any number of times.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,48 @@
 namespace {
 
 using tavo::startup::RecordHeader;
+
+uint64_t le(const std::vector<uint8_t>& bytes, uint64_t at, int count)
+{
+    uint64_t value = 0;
+    for (int i = count; i-- > 0;)
+        value = (value << 8) | bytes[at + static_cast<uint64_t>(i)];
+    return value;
+}
+
+// The furthest byte any segment or section occupies. The archive goes after
+// the section header table, so that table must come last, as ld places it;
+// anything beyond it would be cut off with the old archive.
+uint64_t furthest_content(const std::vector<uint8_t>& elf)
+{
+    const bool wide = elf[4] == 2;
+    const uint64_t phoff = le(elf, wide ? 0x20 : 0x1C, wide ? 8 : 4);
+    const uint64_t phentsize = le(elf, wide ? 0x36 : 0x2A, 2);
+    const uint64_t phnum = le(elf, wide ? 0x38 : 0x2C, 2);
+    const uint64_t shoff = le(elf, wide ? 0x28 : 0x20, wide ? 8 : 4);
+    const uint64_t shentsize = le(elf, wide ? 0x3A : 0x2E, 2);
+    const uint64_t shnum = le(elf, wide ? 0x3C : 0x30, 2);
+    uint64_t end = 0;
+    for (uint64_t i = 0; i < phnum; ++i) {
+        const uint64_t at = phoff + i * phentsize;
+        if (at + (wide ? 56 : 32) > elf.size())
+            return UINT64_MAX;
+        const uint64_t offset = le(elf, at + (wide ? 8 : 4), wide ? 8 : 4);
+        const uint64_t filesz = le(elf, at + (wide ? 32 : 16), wide ? 8 : 4);
+        end = std::max(end, offset + filesz);
+    }
+    for (uint64_t i = 0; i < shnum; ++i) {
+        const uint64_t at = shoff + i * shentsize;
+        if (at + (wide ? 64 : 40) > elf.size())
+            return UINT64_MAX;
+        const uint64_t type = le(elf, at + 4, 4);
+        const uint64_t offset = le(elf, at + (wide ? 0x18 : 0x10), wide ? 8 : 4);
+        const uint64_t size = le(elf, at + (wide ? 0x20 : 0x14), wide ? 8 : 4);
+        if (type != 8) // SHT_NOBITS takes no room in the file
+            end = std::max(end, offset + size);
+    }
+    return end;
+}
 
 bool read_whole(const std::string& path, std::vector<uint8_t>& out)
 {
@@ -49,6 +93,8 @@ int main(int argc, char** argv)
     const auto image_end = tavo::startup::elf_image_end(image);
     if (!image_end || *image_end > image.size())
         return fail(program + ": not an ELF file whose section headers end inside it");
+    if (furthest_content(image) > *image_end)
+        return fail(program + ": the section header table is not the last thing in the file");
     image.resize(static_cast<size_t>(*image_end));
 
     // One filler byte, then the chain.
