@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "graphics/charsets.h"
 #include "graphics/pages.h"
 
 namespace tavo::startup {
@@ -72,27 +71,8 @@ void WorkFileCleaner::av_cleanup()
 
 void EgaTextPainter::paint(platform::TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels)
 {
-    constexpr int kCellHeight = 14;
-    if (pixels.size() < static_cast<size_t>(graphics::kWidth * graphics::kHeight))
-        return;
-    for (int row = 0; row < platform::kTextRows; ++row) {
-        for (int col = 0; col < platform::kTextColumns; ++col) {
-            const size_t index = static_cast<size_t>(row * platform::kTextColumns + col);
-            const uint16_t value = index < cells.size() ? cells[index] : 0;
-            const uint8_t ch = static_cast<uint8_t>(value & 0xFF);
-            const uint8_t attribute = static_cast<uint8_t>(value >> 8);
-            const uint8_t background = (attribute >> 4) & 7;
-            // Blinking cells show only their background in the off phase.
-            const bool hidden = (attribute & 0x80) && !blink_phase_on;
-            const uint8_t foreground = hidden ? background : attribute & 0x0F;
-            for (int y = 0; y < kCellHeight; ++y) {
-                const uint8_t bits = graphics::kCharset8x14[static_cast<size_t>(ch * kCellHeight + y)];
-                uint8_t* out = pixels.data() + (row * kCellHeight + y) * graphics::kWidth + col * 8;
-                for (int x = 0; x < 8; ++x)
-                    out[x] = (bits & (0x80 >> x)) ? foreground : background;
-            }
-        }
-    }
+    // Snapshots and the window show no hardware cursor yet.
+    m_painter.paint(cells, blink_phase_on, pixels);
 }
 
 } // namespace tavo::startup

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/shared_state.h"
+#include "graphics/text_screen.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "startup/config_record.h"
@@ -117,11 +118,14 @@ private:
     const core::Settings& m_settings;
 };
 
-// Draws the text screen with the 8 x 14 set for the window and for PNGs;
-// stands in for the text window's own rendering (no cursor drawn).
+// Draws the text screen with the 8 x 14 set for the window and for PNGs,
+// without the hardware cursor.
 class EgaTextPainter final : public platform::TextPainter {
 public:
     void paint(platform::TextCells cells, bool blink_phase_on, std::span<uint8_t> pixels) override;
+
+private:
+    graphics::TextScreenPainter m_painter;
 };
 
 } // namespace tavo::startup
