@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/posix_process.h"
+
+namespace {
+
+using namespace tavo::platform;
+
+TEST(PosixLauncher, RunsProgramsWithoutAShellAndReportsFailure)
+{
+    PosixLauncher launcher;
+    struct Case {
+        std::vector<std::string> argv;
+        int status;
+    };
+    const Case cases[] = {
+        { { "true" }, 0 },
+        { { "false" }, 1 },
+        { { "sh", "-c", "exit 7" }, 7 },
+        // Arguments reach the program as they are: no shell splits or expands them.
+        { { "test", "a b;*", "=", "a b;*" }, 0 },
+        { { "tavo-no-such-program" }, -1 },
+        { {}, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.empty() ? "(empty)" : c.argv[0]);
+        EXPECT_EQ(launcher.run(c.argv), c.status);
+    }
+    launcher.replace({ "tavo-no-such-program" }); // returns on failure
+}
+
+TEST(PosixProcess, BreakSignalsAreCollectedOnceAndNotPassedToChildren)
+{
+    PosixProcess process;
+    EXPECT_FALSE(process.break_requested());
+    std::raise(SIGINT); // blocked: stays pending until asked for
+    EXPECT_TRUE(process.break_requested());
+    EXPECT_FALSE(process.break_requested());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(process.break_requested());
+
+    // A child gets the default signal handling back: it dies of its own
+    // SIGTERM instead of carrying on.
+    PosixLauncher launcher;
+    EXPECT_EQ(launcher.run({ "sh", "-c", "kill -TERM $$; exit 0" }), -1);
+
+    process.request_break();
+    EXPECT_TRUE(process.break_requested());
+    EXPECT_FALSE(process.program_file().empty());
+}
+
+} // namespace
