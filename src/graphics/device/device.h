@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics/device/fill_patterns.h"
+#include "graphics/device/flood_region.h"
 #include "graphics/device/line_styles.h"
 #include "graphics/pages.h"
 #include "platform/platform.h"
@@ -235,6 +236,7 @@ private:
     FillSettings m_fill {};
     FillPattern m_user_pattern { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
     ArcCoords m_arc {};
+    FloodMarks m_flood_marks {};
     int m_result = kGraphOk;
     bool m_in_graphics = false;
 };

@@ -14,7 +14,8 @@ namespace {
 
 } // namespace
 
-std::vector<Span> find_flood_region(const Page& page, Bounds bounds, int x, int y, uint8_t border)
+std::vector<Span> find_flood_region(
+    const Page& page, Bounds bounds, int x, int y, uint8_t border, FloodMarks& marks)
 {
     std::vector<Span> region;
     if (x < bounds.left || x > bounds.right || y < bounds.top || y > bounds.bottom)
@@ -22,13 +23,8 @@ std::vector<Span> find_flood_region(const Page& page, Bounds bounds, int x, int 
     if (page.get(x, y) == border)
         return region;
 
-    const int width = bounds.right - bounds.left + 1;
-    const int height = bounds.bottom - bounds.top + 1;
-    std::vector<uint8_t> visited(static_cast<size_t>(width) * height, 0);
-    auto seen = [&](int px, int py) {
-        return visited[static_cast<size_t>(py - bounds.top) * width + (px - bounds.left)];
-    };
-    auto open = [&](int px, int py) { return page.get(px, py) != border && !seen(px, py); };
+    marks.begin();
+    auto open = [&](int px, int py) { return page.get(px, py) != border && !marks.marked(px, py); };
 
     // Seeds are single pixels; each grows to the whole run it lies in, and
     // the rows above and below are searched for new seeds along that run.
@@ -46,7 +42,7 @@ std::vector<Span> find_flood_region(const Page& page, Bounds bounds, int x, int 
         while (x1 < bounds.right && open(x1 + 1, seed.y))
             ++x1;
         for (int px = x0; px <= x1; ++px)
-            visited[static_cast<size_t>(seed.y - bounds.top) * width + (px - bounds.left)] = 1;
+            marks.mark(px, seed.y);
         region.push_back(Span { seed.y, x0, x1 });
         for (const int ny : { seed.y - 1, seed.y + 1 }) {
             if (ny < bounds.top || ny > bounds.bottom)
