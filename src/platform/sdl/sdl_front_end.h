@@ -30,6 +30,7 @@ public:
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
     PlatformServices& services() { return m_services; }
+    SDL_Window* sdl_window() const { return m_window; }
 
     // Clock: waits on the window's events.
     void idle(int max_ms) override;
