@@ -38,6 +38,8 @@ public:
     }
     bool marked(int x, int y) const { return m_marks[static_cast<size_t>(y) * kWidth + x] == m_search; }
     void mark(int x, int y) { m_marks[static_cast<size_t>(y) * kWidth + x] = m_search; }
+    uint16_t* row(int y) { return m_marks.data() + static_cast<size_t>(y) * kWidth; }
+    uint16_t search() const { return m_search; }
 
 private:
     std::vector<uint16_t> m_marks = std::vector<uint16_t>(static_cast<size_t>(kWidth) * kHeight, 0);
