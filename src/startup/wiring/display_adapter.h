@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "startup/subsystem_ports.h"
+#include "startup/wiring/caption.h"
 
 namespace tavo::startup::wiring {
 
@@ -68,6 +69,7 @@ public:
     // Paints the text screen with its hardware cursor.
     platform::TextPainter& window_text_painter() { return m_window_painter; }
 
+    void set_caption(Caption& caption) { m_caption = &caption; }
     // Switches graphics off; the text window then writes the text screen.
     void graphics_leave();
 
@@ -85,7 +87,11 @@ public:
     void textwin_service_cursor(bool hide) override { m_window.textwin_service_cursor(hide ? 1 : 0); }
     bool textwin_enabled() override { return m_window.state().enabled != 0; }
     void blink_reset() override { m_window.blink_reset(); }
-    void caption_show(const std::string&) override { }
+    void caption_show(const std::string& file_name) override
+    {
+        if (m_caption)
+            m_caption->caption_draw(file_name);
+    }
     void icon_draw(platform::File& file) override;
     void abort_reset() override;
     ScreenPicture screen() override;
@@ -102,6 +108,7 @@ private:
     graphics::GraphicsStart m_start;
     graphics::TextScreenPainter m_window_painter;
     platform::Clock& m_clock;
+    Caption* m_caption = nullptr;
     std::array<uint16_t, kTextCells> m_saved_text {};
     bool m_text_saved = false;
 };

@@ -35,7 +35,10 @@ WiredSubsystems::WiredSubsystems(
           m_display.start(), shared.settings, shared.display, platform.clock)
     , m_rip_sink(m_rip)
     , m_archive(m_appendix, m_rip_fonts)
+    , m_caption(m_display.device(), m_display.text_drawer(), m_display.text_window(), m_dispatcher,
+          shared.settings, shared.display)
 {
+    m_display.set_caption(m_caption);
     m_display.start().set_links(m_start_links);
     m_rip_font_services.set_fonts(m_rip_fonts);
     m_rip.set_links(m_rip_links);

@@ -101,6 +101,7 @@ private:
     graphics::RipLevel0 m_rip;
     RipCommandSink m_rip_sink;
     ArchiveAdapter m_archive;
+    Caption m_caption;
 };
 
 } // namespace tavo::startup::wiring

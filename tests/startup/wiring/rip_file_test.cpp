@@ -139,4 +139,13 @@ TEST_F(RipFileRun, EachFileStartsFromAResetScreen)
     EXPECT_EQ(png->palette[1].blue, 0xAA);
 }
 
+TEST_F(RipFileRun, IconFileIsDrawnAtTheTopLeft)
+{
+    // 2 x 2 pixels: width - 1 and height - 1, then per row the planes 3, 2,
+    // 1, 0. Row 0 holds colours 15 and 1, row 1 colours 4 and 0.
+    const std::string icon { 1, 0, 1, 0, '\x80', '\x80', '\x80', '\xC0', 0, '\x80', 0, 0 };
+    const ScreenPng png = play("TWO.ICN", icon, { "/r0" });
+    EXPECT_EQ(compare_screen(png, boxes({ { 0, 0, 0, 0, 15 }, { 1, 0, 1, 0, 1 }, { 0, 1, 0, 1, 4 } })), "");
+}
+
 } // namespace
