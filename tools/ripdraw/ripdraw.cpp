@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,8 @@ void register_fonts(tavo::graphics::TextDrawer& text)
     const std::string base = dir != nullptr ? dir : RIPDRAW_FONT_DIR;
     for (const char* name : tavo::graphics::kStrokedFontNames) {
         std::ifstream in(base + "/" + name + ".CHR", std::ios::binary);
-        const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> image(
+            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.registerfarbgifont(image) < 0)
             std::fprintf(stderr, "font %s: not registered\n", name);
     }
@@ -394,6 +396,7 @@ int main(int argc, char** argv)
         auto scene = std::make_unique<Scene>();
         scene->device.initgraph();
         register_fonts(scene->text);
+        const auto draw_start = std::chrono::steady_clock::now();
         // RIPDRAW_TRACE=1 lists each command with the pixels it changed.
         const bool trace = std::getenv("RIPDRAW_TRACE") != nullptr;
         for (const std::string& command : commands_of(content)) {
@@ -417,7 +420,8 @@ int main(int argc, char** argv)
             const int wy = comma != nullptr ? std::atoi(comma + 1) : 0;
             const size_t at = static_cast<size_t>(wy) * 640 + static_cast<size_t>(wx);
             if (at < before.size() && before[at] != scene->device.active().pixels[at])
-                std::printf("%-24s %d -> %d\n", command.c_str(), before[at], scene->device.active().pixels[at]);
+                std::printf(
+                    "%-24s %d -> %d\n", command.c_str(), before[at], scene->device.active().pixels[at]);
         }
         std::string name = argv[i];
         const size_t slash = name.find_last_of('/');
@@ -426,8 +430,16 @@ int main(int argc, char** argv)
         const size_t dot = name.find_last_of('.');
         if (dot != std::string::npos)
             name = name.substr(0, dot);
+        const auto png_start = std::chrono::steady_clock::now();
         if (!write_png(out_dir + "/" + name + ".png", scene->device))
             std::fprintf(stderr, "%s: cannot write\n", name.c_str());
+        // RIPDRAW_TIME=1 reports the drawing and PNG writing times per file.
+        if (std::getenv("RIPDRAW_TIME") != nullptr) {
+            const auto end = std::chrono::steady_clock::now();
+            std::printf("%s %.3f ms drawing %.3f ms png\n", name.c_str(),
+                std::chrono::duration<double, std::milli>(png_start - draw_start).count(),
+                std::chrono::duration<double, std::milli>(end - png_start).count());
+        }
     }
     return 0;
 }
