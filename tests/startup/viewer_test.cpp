@@ -292,6 +292,31 @@ TEST_F(ViewerRun, ApplicationKeysRunWithoutAShell)
     EXPECT_TRUE(platform.launcher.replacements.empty());
 }
 
+TEST_F(ViewerRun, ApplicationInPlaceOfTheViewerFailsBackToTheViewer)
+{
+    dir.write("A.TXT", "a");
+    platform.environment.values["COMSPEC"] = "/bin/sh";
+    Viewer viewer(platform.services);
+    viewer.program_main({ "A.TXT" });
+    ASSERT_TRUE(viewer.cache().cache_open(tavo::startup::kCacheArenaBytes));
+    dir.write("prog/TAVO$MF1.$AV", "regions");
+    viewer.run_app(2, true);
+    ASSERT_EQ(platform.launcher.replacements.size(), 1u);
+    EXPECT_EQ(
+        platform.launcher.replacements[0], (std::vector<std::string> { "/bin/sh", "/c", "$$APP2", "A.TXT" }));
+    // The work files went before the attempt; the cache is back after it.
+    EXPECT_FALSE(dir.exists("prog/TAVO$MF1.$AV"));
+    EXPECT_TRUE(viewer.cache().is_open());
+    EXPECT_TRUE(platform.process.exits.empty());
+
+    // When the cache cannot come back, the run ends with code 1.
+    platform.files.refuse_create
+        = [](const std::string& name) { return name.find("TAVO$CCH") != std::string::npos; };
+    viewer.run_app(2, true);
+    EXPECT_EQ(platform.process.exits, (std::vector<int> { 1 }));
+    EXPECT_NE(platform.console.out_text.find("Can't initialize the internal cache."), std::string::npos);
+}
+
 TEST_F(ViewerRun, ResidentCompanionFailureEndsWithZero)
 {
     dir.write("A.TXT", "a");
