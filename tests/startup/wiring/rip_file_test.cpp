@@ -3,6 +3,7 @@
 // device's pages, and the PNG shows the visible page.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,58 @@ TEST_F(RipFileRun, IconFileIsDrawnAtTheTopLeft)
     const std::string icon { 1, 0, 1, 0, '\x80', '\x80', '\x80', '\xC0', 0, '\x80', 0, 0 };
     const ScreenPng png = play("TWO.ICN", icon, { "/r0" });
     EXPECT_EQ(compare_screen(png, boxes({ { 0, 0, 0, 0, 15 }, { 1, 0, 1, 0, 1 }, { 0, 1, 0, 1, 4 } })), "");
+}
+
+TEST_F(RipFileRun, RandomCommandsAndBytesEndEveryFile)
+{
+    // Command letters of every level with parameters of any length, a few
+    // stray separators and escapes, and lines of random bytes: each file
+    // plays to its end (the sanitizers watch memory on the way).
+    std::mt19937 random(20261212);
+    const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string letters = "wWa=cYSBLRCOVIPpZFXEGAHgT@e*Qsmlo#vHK1";
+    const std::string strays[] = { "|", "\\", "$", "@", "!", "\x1b[" };
+    auto pick = [&random](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    std::vector<std::string> names;
+    for (int f = 0; f < 12; ++f) {
+        std::string file;
+        for (int line = 0; line < 30; ++line) {
+            file += "!";
+            for (std::size_t c = 0, commands = 1 + pick(6); c < commands; ++c) {
+                file += '|';
+                file += letters[pick(letters.size())];
+                const std::size_t lengths[] = { 0, 2, 4, 8, 10, 12, 18, pick(300) };
+                for (std::size_t i = 0, n = lengths[pick(8)]; i < n; ++i)
+                    file += digits[pick(digits.size())];
+                if (pick(10) == 0)
+                    file += strays[pick(6)];
+            }
+            file += "\r\n";
+            if (pick(5) == 0) {
+                for (std::size_t i = 0, n = pick(80); i < n; ++i)
+                    file += static_cast<char>(1 + pick(255));
+                file += "\r\n";
+            }
+        }
+        names.push_back("R" + std::to_string(f) + ".RIP");
+        dir.write(names.back(), file);
+    }
+    FakePlatform platform;
+    platform.process.program = dir / "prog/tavo";
+    ViewerOptions options;
+    options.report = true;
+    options.max_seconds = 60;
+    Viewer viewer(platform.services, options);
+    std::vector<std::string> args { "/b0" };
+    args.insert(args.end(), names.begin(), names.end());
+    viewer.program_main(args);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(platform.console.err_text.find(name + " "), std::string::npos);
+    }
+    EXPECT_EQ(platform.console.err_text.find("aborted"), std::string::npos) << platform.console.err_text;
 }
 
 } // namespace
