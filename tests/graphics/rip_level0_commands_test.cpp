@@ -421,3 +421,45 @@ namespace {
 
 } // namespace
 } // namespace tavo::graphics::test
+
+namespace tavo::graphics::test {
+namespace {
+
+    // Hostile scenes: every level-0 letter with parameter texts of random
+    // length and digits, extreme values included. Nothing may crash or reach
+    // outside the pages (the sanitizers watch); the device state stays in
+    // range.
+    TEST_F(RipLevel0Test, RandomCommandsStayInBounds)
+    {
+        constexpr const char* kLetters = "wv*eEgH>cQaWmT@YXLRBCOVoAIiZPplF=Ss#";
+        constexpr const char* kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZaz zZ|\\";
+        uint32_t state = 12345;
+        const auto next = [&state](uint32_t limit) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % limit;
+        };
+        const size_t letter_count = std::string_view(kLetters).size();
+        const size_t digit_count = std::string_view(kDigits).size();
+        for (int i = 0; i < 3000; ++i) {
+            std::string command;
+            if (next(8) == 0)
+                command += static_cast<char>('0' + next(10));
+            command += kLetters[next(static_cast<uint32_t>(letter_count))];
+            const uint32_t length = next(6) == 0 ? next(400) : next(24);
+            for (uint32_t k = 0; k < length; ++k)
+                command += next(3) == 0 ? 'Z' : kDigits[next(static_cast<uint32_t>(digit_count))];
+            SCOPED_TRACE(command);
+            rig.rip.rip_execute(command);
+            const ViewSettings v = rig.device.getviewsettings();
+            ASSERT_TRUE(v.left >= 0 && v.left <= v.right && v.right <= kMaxX);
+            ASSERT_TRUE(v.top >= 0 && v.top <= v.bottom && v.bottom <= kMaxY);
+            ASSERT_GE(rig.device.getcolor(), 0);
+            ASSERT_LE(rig.device.getcolor(), 15);
+            // Text in the window after a font change that left the window
+            // wider than the new screen is clipped by the window's cells.
+            rig.window.textwin_put_char('A');
+        }
+    }
+
+} // namespace
+} // namespace tavo::graphics::test
