@@ -88,9 +88,16 @@ void Device::fillpoly(std::span<const Point> points)
 {
     if (points.empty())
         return;
-    fill_polygon(points);
     std::vector<Point> closed(points.begin(), points.end());
     closed.push_back(points.front());
+    // The reference pictures show the outline over the fill, except when it
+    // is drawn in colour 0: then the fill covers it where the two meet.
+    if (m_colour == 0) {
+        drawpoly(closed);
+        fill_polygon(points);
+        return;
+    }
+    fill_polygon(points);
     drawpoly(closed);
 }
 

@@ -64,31 +64,31 @@ namespace {
     }
 
     TEST_F(DeviceTest, NarrowEllipsesAreClosedOutlines)
-{
-    // Both a tall and a flat ellipse must hold a fill inside them; the flat
-    // one reaches only 35 pixels out at its middle row, as the reference
-    // pictures draw it.
-    struct Case {
-        int rx, ry;
-    };
-    for (const Case c : { Case { 3, 7 }, Case { 36, 3 }, Case { 1, 12 }, Case { 60, 2 } }) {
-        SCOPED_TRACE(testing::Message() << c.rx << "x" << c.ry);
+    {
+        // Both a tall and a flat ellipse must hold a fill inside them; the flat
+        // one reaches only 35 pixels out at its middle row, as the reference
+        // pictures draw it.
+        struct Case {
+            int rx, ry;
+        };
+        for (const Case c : { Case { 3, 7 }, Case { 36, 3 }, Case { 1, 12 }, Case { 60, 2 } }) {
+            SCOPED_TRACE(testing::Message() << c.rx << "x" << c.ry);
+            dev().cleardevice();
+            dev().ellipse(100, 50, 0, 360, c.rx, c.ry);
+            dev().setfillstyle(kSolidFill, 2);
+            dev().floodfill(100, 50, 15);
+            EXPECT_EQ(at(100, 50), 2);
+            EXPECT_EQ(at(0, 0), 0);
+            EXPECT_LT(count_set(), (2 * c.rx + 3) * (2 * c.ry + 3));
+        }
         dev().cleardevice();
-        dev().ellipse(100, 50, 0, 360, c.rx, c.ry);
-        dev().setfillstyle(kSolidFill, 2);
-        dev().floodfill(100, 50, 15);
-        EXPECT_EQ(at(100, 50), 2);
-        EXPECT_EQ(at(0, 0), 0);
-        EXPECT_LT(count_set(), (2 * c.rx + 3) * (2 * c.ry + 3));
+        dev().ellipse(100, 50, 0, 360, 36, 3);
+        EXPECT_EQ(at(135, 50), 15);
+        EXPECT_EQ(at(136, 50), 0);
+        EXPECT_EQ(at(65, 50), 15);
     }
-    dev().cleardevice();
-    dev().ellipse(100, 50, 0, 360, 36, 3);
-    EXPECT_EQ(at(135, 50), 15);
-    EXPECT_EQ(at(136, 50), 0);
-    EXPECT_EQ(at(65, 50), 15);
-}
 
-TEST_F(DeviceTest, ArcEndPointsAreRoundedDown)
+    TEST_F(DeviceTest, ArcEndPointsAreRoundedDown)
     {
         // 29 cos 36 = 23.46 and 22 sin 36 = 12.93: the start is (+23, -12) from
         // the centre, the end at 216 degrees (-24, +13).

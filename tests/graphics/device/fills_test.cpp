@@ -57,6 +57,20 @@ namespace {
             (Picture { ".......", ".FFFFF.", ".F444F.", ".F444F.", ".F444F.", ".FFFFF.", "......." }));
     }
 
+    TEST_F(DeviceTest, FillpolyInColourZeroPutsTheFillOverTheOutline)
+    {
+        dev().setcolor(0);
+        dev().setfillstyle(kSolidFill, 15);
+        dev().bar(0, 0, 20, 20);
+        dev().setfillstyle(kSolidFill, 4);
+        const Point square[] = { { 2, 2 }, { 6, 2 }, { 6, 6 }, { 2, 6 } };
+        dev().fillpoly(square);
+        // Every outline pixel of a square lies on the fill's spans, so none
+        // stays black.
+        EXPECT_EQ(row(4, 1, 7), "F44444F");
+        EXPECT_EQ(row(2, 1, 7), "F44444F");
+    }
+
     TEST_F(DeviceTest, PolygonEdgesAreTruncatedTowardTheirUpperEnd)
     {
         // The edge from (0,0) down to (3,8) crosses row 4 at x = 1.5; the fill
