@@ -16,6 +16,24 @@ namespace {
     constexpr int kAspectX = 7750;
     constexpr int kAspectY = 10000;
 
+    // A slice's arc starts at whichever comes first of the start point
+    // rounded to nearest and the one rounded toward the centre.
+    Point slice_start_point(int start_deg, int rx, int ry)
+    {
+        const Point nearest = nearest_angle_point(start_deg, rx, ry);
+        const Point toward_centre = start_point(start_deg, rx, ry);
+        const double start = (start_deg % 360 + 360) % 360;
+        auto offset = [&](Point p) {
+            double d = point_angle(p, rx, ry) - start;
+            while (d >= 180)
+                d -= 360;
+            while (d < -180)
+                d += 360;
+            return d;
+        };
+        return offset(nearest) <= offset(toward_centre) ? nearest : toward_centre;
+    }
+
 } // namespace
 
 int Device::aspect_y_radius(int radius)
@@ -37,9 +55,10 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
         Point from = angle_point(first, rx, ry);
         for (int angle = first + 1; angle <= last; ++angle) {
             const Point to = angle_point(angle, rx, ry);
-            // Repeated points add nothing: a thick curve of radius 0 stays
-            // empty.
-            if (to.x != from.x || to.y != from.y)
+            // A thick curve with both radii 0 stays empty; otherwise even a
+            // chain link between two equal points is drawn (a level one,
+            // three pixels high).
+            if (rx != 0 || ry != 0)
                 draw_line(x + from.x, y + from.y, x + to.x, y + to.y, pen);
             from = to;
         }
@@ -53,7 +72,7 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
         // A slice's arc starts at the start point rounded to nearest, a plain
         // arc at the one rounded toward the centre.
         const Point from
-            = outline_pen ? nearest_angle_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
+            = outline_pen ? slice_start_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
         const ArcLimits limits(range, from, angle_point(end_deg, rx, ry), rx, ry);
         for (const Point& p : ellipse_outline(rx, ry)) {
             if (!limits.contains(p))
@@ -92,7 +111,7 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
         const Point from = nearest_angle_point(range.start_deg, rx, ry);
         polygon.push_back(Point { x + from.x, y + from.y });
         const Point to = angle_point(range.end_deg, rx, ry);
-        const ArcLimits limits(range, from, to, rx, ry);
+        const ArcLimits limits(range, slice_start_point(range.start_deg, rx, ry), to, rx, ry);
         const std::vector<Point> outline = ellipse_outline(rx, ry);
         const size_t count = outline.size();
         std::vector<bool> inside(count);
