@@ -122,7 +122,9 @@ void Device::moverel(int dx, int dy)
 
 void Device::setlinestyle(int style, uint16_t pattern, int thickness)
 {
-    if (style < kSolidLine || style > kUserLine || (thickness != kNormalWidth && thickness != kThickWidth))
+    // Only a style over 4 or a thickness over 3 is refused; a thickness
+    // other than 3 draws thin lines.
+    if (style < kSolidLine || style > kUserLine || thickness < 0 || thickness > kThickWidth)
         return;
     m_line.style = style;
     m_line.thickness = thickness;

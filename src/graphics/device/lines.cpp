@@ -115,7 +115,7 @@ void Device::draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen)
 
 void Device::draw_line(int x0, int y0, int x1, int y1, const Pen& pen)
 {
-    if (pen.thickness == kNormalWidth) {
+    if (pen.thickness != kThickWidth) {
         draw_thin_line(x0, y0, x1, y1, pen);
         return;
     }

@@ -104,7 +104,7 @@ namespace {
     {
         dev().setlinestyle(kDashedLine, 0, 3);
         dev().setlinestyle(5, 0, 1); // no such style
-        dev().setlinestyle(kSolidLine, 0, 2); // no such thickness
+        dev().setlinestyle(kSolidLine, 0, 4); // too thick
         EXPECT_EQ(dev().getlinesettings().style, kDashedLine);
         EXPECT_EQ(dev().getlinesettings().thickness, 3);
 
