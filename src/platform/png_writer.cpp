@@ -51,6 +51,10 @@ bool write_screen_png(const std::string& host_path, GraphicsPixels pixels, const
         return false;
     }
     png_init_io(png, file.get());
+    // The fastest deflate level: batch conversion writes one picture per
+    // scene, and at the default level compressing took longer than drawing
+    // most scenes, for files only a third smaller.
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 16);
