@@ -110,6 +110,31 @@ namespace {
         EXPECT_EQ(many->device.gety(), 10);
     }
 
+    // With 128 segments the partial sums of the curve pass 2^31 for
+    // coordinates across the screen; the wrapping arithmetic still lands
+    // every vertex where exact arithmetic puts it.
+    TEST_F(RipLevel0Test, BezierWithManySegmentsAcrossTheScreen)
+    {
+        // (0,349) (639,0) (0,0) (639,349), 128 segments.
+        rig.run_commands({ "*", "c0F", "Z009PHR000000HR9P3K" });
+
+        const std::array<int64_t, 4> xs { 0, 639, 0, 639 };
+        const std::array<int64_t, 4> ys { 349, 0, 0, 349 };
+        const int64_t n = 128;
+        const auto exact = [n](const std::array<int64_t, 4>& v, int64_t i) {
+            const int64_t m = n - i;
+            // Bernstein form over n^3, truncated toward zero.
+            return (v[0] * m * m * m + 3 * v[1] * i * m * m + 3 * v[2] * i * i * m + v[3] * i * i * i)
+                / (n * n * n);
+        };
+        auto ref = reference_rig();
+        ref->device.moveto(0, 349);
+        for (int64_t i = 1; i < n; ++i)
+            ref->device.lineto(static_cast<int>(exact(xs, i)), static_cast<int>(exact(ys, i)));
+        ref->device.lineto(639, 349);
+        EXPECT_EQ(rig.device.pages()[0].pixels, ref->device.pages()[0].pixels);
+    }
+
     TEST_F(RipLevel0Test, PolygonsOpenClosedAndFilled)
     {
         // Triangle (0,0) (10,0) (10,10).
