@@ -1,9 +1,10 @@
 // The screen of a run: the graphics device with its two pages, the text
-// drawer, the emulated text screen and the text window with its cursor and
-// blinking, presented to start-up through DisplayPort.
+// drawer, the emulated text screen, the text window with its cursor and
+// blinking, and graphics start-up, presented to start-up through
+// DisplayPort.
 //
-// The return to text mode, the saved DOS text screen, the caption and the
-// icon view are built elsewhere; until they exist the operations here do
+// Leaving graphics, the saved DOS text screen and the icon view belong to
+// the screen-state and icon code; until it exists the operations here do
 // the part of them that the pieces at hand allow, and say so where they do.
 #pragma once
 
