@@ -60,12 +60,10 @@ public:
         if (m_ports.mouse)
             m_ports.mouse->mouse_poll();
     }
-    // Stands in for the mouse driver's button state until the mouse code
-    // is connected.
-    bool mouse_right_button() override
-    {
-        return m_settings.mouse_state >= 0 && (m_mouse.read().buttons & 2) != 0;
-    }
+    // Stands in for the mouse code's button state until it is connected:
+    // a press since the last look, so that a click the pointer poll has
+    // already read is not lost.
+    bool mouse_right_button() override { return m_settings.mouse_state >= 0 && m_mouse.press_count(1) > 0; }
     bool region_key(int32_t key) override { return m_ports.mouse && m_ports.mouse->region_key(key); }
     bool modal_callback_run() override { return m_ports.pump && m_ports.pump->modal_callback_run(); }
     void scene_queue_run() override

@@ -98,4 +98,20 @@ TEST_F(KeysRun, PagingHoldsAtAFullPageUntilTheMorePromptIsAnswered)
     }
 }
 
+TEST_F(KeysRun, EscapeAndTheRightButtonEndTheShow)
+{
+    // Either one during the first file's end-of-file wait: no second file,
+    // and the exit code is ESC's.
+    dir.write("A.TXT", "a");
+    dir.write("B.TXT", "b");
+    const char* const inputs[] = { "{Esc}", "{rclick}" };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        FakePlatform platform(std::string("{wait:300}") + input);
+        EXPECT_EQ(run(platform, { "A.TXT", "B.TXT" }), 27);
+        EXPECT_NE(platform.console.err_text.find("A.TXT"), std::string::npos);
+        EXPECT_EQ(platform.console.err_text.find("B.TXT"), std::string::npos) << platform.console.err_text;
+    }
+}
+
 } // namespace
