@@ -83,7 +83,8 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     m_pump.set_time_limit_ms(static_cast<uint64_t>(m_options.max_seconds) * 1000u);
     m_subsystems.set_neighbours({ m_mouse, m_scenes, &m_pump, [this] {
                                      check_break();
-                                     present(false);
+                                     if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
+                                         present(true);
                                  } });
 }
 

@@ -17,6 +17,7 @@
 #include "startup/wiring/archive_connections.h"
 #include "startup/wiring/dispatcher_connections.h"
 #include "startup/wiring/display_adapter.h"
+#include "startup/wiring/frame_gate.h"
 #include "startup/wiring/input_connections.h"
 #include "startup/wiring/music_adapter.h"
 #include "startup/wiring/rip_connections.h"
@@ -65,6 +66,9 @@ public:
     ArchivePort& archive_port() { return m_archive; }
     terminal::ByteSink& byte_sink() { return m_dispatcher; }
 
+    // Whether the idle pass should show the screen now (see FrameGate).
+    bool frame_due(uint64_t now_ms) { return m_frames.due(m_display.screen(), now_ms); }
+
     DisplayAdapter& display() { return m_display; }
     terminal::Dispatcher& dispatcher() { return m_dispatcher; }
     terminal::KeyboardInput& keyboard() { return m_keyboard; }
@@ -102,6 +106,7 @@ private:
     RipCommandSink m_rip_sink;
     ArchiveAdapter m_archive;
     Caption m_caption;
+    FrameGate m_frames;
 };
 
 } // namespace tavo::startup::wiring
