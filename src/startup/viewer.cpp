@@ -81,11 +81,18 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_keys(&m_subsystems.key_port())
 {
     m_pump.set_time_limit_ms(static_cast<uint64_t>(m_options.max_seconds) * 1000u);
-    m_subsystems.set_neighbours({ m_mouse, m_scenes, &m_pump, [this] {
-                                     check_break();
-                                     if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
-                                         present(true);
-                                 } });
+    wiring::NeighbourPorts neighbours;
+    neighbours.mouse = m_mouse;
+    neighbours.scenes = m_scenes;
+    neighbours.pump = &m_pump;
+    // The screen is shown again from idle passes only when it changed.
+    neighbours.front_end_service = [this] {
+        check_break();
+        if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
+            present(true);
+    };
+    neighbours.option_variables = &m_variables_standin.values();
+    m_subsystems.set_neighbours(std::move(neighbours));
 }
 
 Viewer::~Viewer() = default;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "core/shared_state.h"
 #include "platform/platform.h"
@@ -43,6 +45,8 @@ struct NeighbourPorts {
     terminal::StreamPump* pump = nullptr;
     // Refreshes the screen and looks for a Ctrl-Break, without idle work.
     std::function<void()> front_end_service;
+    // The option variables start-up publishes, by name.
+    const std::map<std::string, std::string>* option_variables = nullptr;
 };
 
 class InputNeighboursAdapter final : public terminal::InputNeighbours {

@@ -42,6 +42,7 @@ WiredSubsystems::WiredSubsystems(
     m_display.start().set_links(m_start_links);
     m_rip_font_services.set_fonts(m_rip_fonts);
     m_rip.set_links(m_rip_links);
+    m_rip.set_text_expander(&m_option_variables);
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);
     m_ansi.connect(&m_graphics_starter, &m_graphics_leaver);

@@ -20,6 +20,7 @@
 #include "startup/wiring/frame_gate.h"
 #include "startup/wiring/input_connections.h"
 #include "startup/wiring/music_adapter.h"
+#include "startup/wiring/option_variables_expander.h"
 #include "startup/wiring/rip_connections.h"
 #include "startup/wiring/terminal_adapter.h"
 #include "storage/cache.h"
@@ -56,6 +57,7 @@ public:
     void set_neighbours(NeighbourPorts ports)
     {
         m_archive_hooks.set_pump(ports.pump);
+        m_option_variables.set_values(ports.option_variables);
         m_neighbours.set_ports(std::move(ports));
     }
 
@@ -107,6 +109,7 @@ private:
     ArchiveAdapter m_archive;
     Caption m_caption;
     FrameGate m_frames;
+    OptionVariablesExpander m_option_variables;
 };
 
 } // namespace tavo::startup::wiring
