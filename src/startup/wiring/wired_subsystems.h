@@ -52,8 +52,8 @@ public:
     WiredSubsystems(const WiredSubsystems&) = delete;
     WiredSubsystems& operator=(const WiredSubsystems&) = delete;
 
-    // The viewer's own neighbours (mouse, scenes, pump, screen refresh),
-    // which the key waits reach.
+    // The viewer's own parts that the key waits, the archive and RIP text
+    // reach: mouse, scenes, pump, screen refresh, option variables.
     void set_neighbours(NeighbourPorts ports)
     {
         m_archive_hooks.set_pump(ports.pump);
