@@ -215,10 +215,14 @@ private:
 
     // Curve helpers (ellipses.cpp).
     // Thick arcs are chains of thick lines; a slice's thick outline
-    // (outline_pen) widens each outline point instead.
-    void draw_elliptic_arc(
-        int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen = false);
-    void fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int rx, int ry);
+    // (outline_pen) widens each outline point instead. Round figures
+    // (circles, arcs, pie slices) have an outline of their own.
+    enum class CurveShape { ellipse, round };
+    void draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen = false,
+        CurveShape shape = CurveShape::ellipse);
+    void fill_elliptic_sector(
+        int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape = CurveShape::ellipse);
+    void draw_slice(int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape);
 
     // Polygon scan filling (polygons.cpp).
     void fill_polygon(std::span<const Point> points);

@@ -71,32 +71,107 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // The four quadrants of a first quadrant running from 3 o'clock to
+    // 12 o'clock, counter-clockwise, without repeating the axis points.
+    std::vector<Point> mirror_quadrant(const std::vector<Point>& q1)
+    {
+        std::vector<Point> outline;
+        auto push = [&outline](Point p) {
+            if (outline.empty() || outline.back().x != p.x || outline.back().y != p.y)
+                outline.push_back(p);
+        };
+        for (const Point& p : q1)
+            push(p);
+        for (auto it = q1.rbegin(); it != q1.rend(); ++it)
+            push(Point { -it->x, it->y });
+        for (const Point& p : q1)
+            push(Point { -p.x, -p.y });
+        for (auto it = q1.rbegin(); it != q1.rend(); ++it)
+            push(Point { it->x, -it->y });
+        if (outline.size() > 1 && outline.back().x == outline.front().x
+            && outline.back().y == outline.front().y)
+            outline.pop_back();
+        return outline;
+    }
+
+} // namespace
+
 std::vector<Point> ellipse_outline(int rx, int ry)
 {
     rx = std::abs(rx);
     ry = std::abs(ry);
-    std::vector<Point> outline;
-    if (rx == 0 && ry == 0) {
-        outline.push_back(Point {});
-        return outline;
+    if (rx == 0 && ry == 0)
+        return std::vector<Point> { Point {} };
+    return mirror_quadrant(first_quadrant(rx, ry));
+}
+
+namespace {
+
+    __extension__ typedef __int128 Wide;
+
+    // The y scale of a round figure is k / 256, k held in 1 / kScaleUnit.
+    constexpr long long kScaleUnit = 10000;
+    constexpr Wide kD = Wide { kScaleUnit } * 256;
+
+} // namespace
+
+std::vector<Point> round_outline(int radius, int y_radius)
+{
+    const long long r = std::abs(radius);
+    const long long ry = std::abs(y_radius);
+    if (ry == 0 || ry > r || 2 * ry < r)
+        return ellipse_outline(radius, y_radius);
+    // n: radius * 256 / y_radius to the 256th, rounded down after adding an
+    // eighth; k lies a little below it (0.17 of a 256th at n = 330, the round
+    // figures' usual value, growing by 0.0048 per step of n, kept to 0 ... 0.25).
+    const long long n = (2048 * r + ry) / (8 * ry);
+    const long long shortfall = std::clamp(48 * n - 14140, 0LL, kScaleUnit / 4);
+    const Wide k = Wide { kScaleUnit } * n - shortfall;
+    const Wide k2 = k * k;
+    const Wide d2 = kD * kD;
+    const Wide r2 = Wide { r } * r;
+    // The circle x^2 + (k y / 256)^2 = r^2, times (256 kScaleUnit)^2 and 4:
+    // 4 d2 x^2 + 4 k2 y^2 = 4 d2 r^2. As with the ellipses, the flat part
+    // runs from 12 o'clock while x <= scale^2 y, stepping inward unless the
+    // next column's midpoint lies inside by more than a quarter of the y term;
+    // the steep part runs from 3 o'clock up to the row where the flat part
+    // ended, that row included.
+    std::vector<Point> q1;
+    long long x = 0;
+    long long y = ry;
+    for (; x <= r && d2 * x <= k2 * y; ++x) {
+        q1.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
+        if (4 * d2 * (x + 1) * (x + 1) + k2 * (2 * y - 1) * (2 * y - 1) + k2 >= 4 * d2 * r2)
+            --y;
     }
-    const std::vector<Point> q1 = first_quadrant(rx, ry);
-    // Four quadrants, counter-clockwise, without repeating the axis points.
-    auto push = [&outline](Point p) {
-        if (outline.empty() || outline.back().x != p.x || outline.back().y != p.y)
-            outline.push_back(p);
-    };
-    for (const Point& p : q1)
-        push(p);
-    for (auto it = q1.rbegin(); it != q1.rend(); ++it)
-        push(Point { -it->x, it->y });
-    for (const Point& p : q1)
-        push(Point { -p.x, -p.y });
-    for (auto it = q1.rbegin(); it != q1.rend(); ++it)
-        push(Point { it->x, -it->y });
-    if (outline.size() > 1 && outline.back().x == outline.front().x && outline.back().y == outline.front().y)
-        outline.pop_back();
-    return outline;
+    if (y <= 0)
+        q1.push_back(Point { static_cast<int>(std::min(x, r)), 0 });
+    const long long flat_end_y = -q1.back().y;
+    x = r;
+    for (y = 0; y <= flat_end_y && k2 * y <= d2 * x; ++y) {
+        q1.push_back(Point { static_cast<int>(x), static_cast<int>(-y) });
+        if (d2 * (2 * x - 1) * (2 * x - 1) + 4 * k2 * (y + 1) * (y + 1) + d2 >= 4 * d2 * r2)
+            --x;
+    }
+    // From 3 o'clock to 12 o'clock: rows upward, each row from right to left.
+    std::sort(q1.begin(), q1.end(), [](Point a, Point b) { return a.y != b.y ? a.y > b.y : a.x > b.x; });
+    q1.erase(std::unique(q1.begin(), q1.end(), [](Point a, Point b) { return a.x == b.x && a.y == b.y; }),
+        q1.end());
+    // Keep the outline closed should the two parts not meet.
+    std::vector<Point> joined;
+    for (const Point& p : q1) {
+        if (!joined.empty()) {
+            Point from = joined.back();
+            while (p.x < from.x - 1 || p.y < from.y - 1) {
+                from = Point { from.x - (p.x < from.x - 1 ? 1 : 0), from.y - (p.y < from.y - 1 ? 1 : 0) };
+                joined.push_back(from);
+            }
+        }
+        joined.push_back(p);
+    }
+    return mirror_quadrant(joined);
 }
 
 AngleRange normalise_angles(int start_deg, int end_deg)

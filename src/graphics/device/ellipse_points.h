@@ -14,6 +14,17 @@ namespace tavo::graphics {
 // the centre alone.
 std::vector<Point> ellipse_outline(int rx, int ry);
 
+// The outline of a round figure (circle, arc, pie slice) of the given radius
+// and aspect-corrected y radius, in the same order. It is not the ellipse of
+// the two radii, as the reference pictures show: it is the circle of the
+// radius with its rows squeezed by a y scale held in 256ths, a little less
+// than radius * 256 / y_radius, so that its height misses the y radius by a
+// fraction that varies from radius to radius (large circles come out up to
+// half a pixel taller, which widens their top and bottom rows). It is
+// rasterised like the ellipses and reaches no further than the y radius. A
+// y radius outside radius / 2 ... radius gives the plain ellipse.
+std::vector<Point> round_outline(int radius, int y_radius);
+
 // An angle range normalised to 0 <= start < 360 and start <= end < start + 360,
 // or the whole turn.
 struct AngleRange {

@@ -34,6 +34,11 @@ namespace {
         return offset(nearest) <= offset(toward_centre) ? nearest : toward_centre;
     }
 
+    std::vector<Point> curve_outline(int rx, int ry, bool round)
+    {
+        return round ? round_outline(rx, ry) : ellipse_outline(rx, ry);
+    }
+
 } // namespace
 
 int Device::aspect_y_radius(int radius)
@@ -41,7 +46,8 @@ int Device::aspect_y_radius(int radius)
     return static_cast<int>(static_cast<long long>(radius) * kAspectX / kAspectY); // ASPECT
 }
 
-void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen)
+void Device::draw_elliptic_arc(
+    int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen, CurveShape shape)
 {
     rx = std::abs(rx);
     ry = std::abs(ry);
@@ -74,7 +80,7 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
         const Point from
             = outline_pen ? slice_start_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
         const ArcLimits limits(range, from, angle_point(end_deg, rx, ry), rx, ry);
-        for (const Point& p : ellipse_outline(rx, ry)) {
+        for (const Point& p : curve_outline(rx, ry, shape == CurveShape::round)) {
             if (!limits.contains(p))
                 continue;
             // A slice's thick outline widens each point across the outline:
@@ -93,7 +99,7 @@ void Device::draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx,
     m_arc = ArcCoords { x, y, x + start.x, y + start.y, x + end.x, y + end.y };
 }
 
-void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int rx, int ry)
+void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape)
 {
     rx = std::abs(rx);
     ry = std::abs(ry);
@@ -101,7 +107,7 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
     std::vector<Point> polygon;
     if (range.whole) {
         // A whole ellipse is filled inside its own outline.
-        for (const Point& p : ellipse_outline(rx, ry))
+        for (const Point& p : curve_outline(rx, ry, shape == CurveShape::round))
             polygon.push_back(Point { x + p.x, y + p.y });
     } else {
         // A slice is filled as the polygon of its centre, its start point
@@ -112,7 +118,7 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
         polygon.push_back(Point { x + from.x, y + from.y });
         const Point to = angle_point(range.end_deg, rx, ry);
         const ArcLimits limits(range, slice_start_point(range.start_deg, rx, ry), to, rx, ry);
-        const std::vector<Point> outline = ellipse_outline(rx, ry);
+        const std::vector<Point> outline = curve_outline(rx, ry, shape == CurveShape::round);
         const size_t count = outline.size();
         std::vector<bool> inside(count);
         for (size_t i = 0; i < count; ++i)
@@ -139,12 +145,12 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
 
 void Device::circle(int x, int y, int radius)
 {
-    draw_elliptic_arc(x, y, 0, 360, radius, aspect_y_radius(radius));
+    draw_elliptic_arc(x, y, 0, 360, radius, aspect_y_radius(radius), false, CurveShape::round);
 }
 
 void Device::arc(int x, int y, int start_deg, int end_deg, int radius)
 {
-    draw_elliptic_arc(x, y, start_deg, end_deg, radius, aspect_y_radius(radius));
+    draw_elliptic_arc(x, y, start_deg, end_deg, radius, aspect_y_radius(radius), false, CurveShape::round);
 }
 
 void Device::ellipse(int x, int y, int start_deg, int end_deg, int x_radius, int y_radius)
@@ -154,10 +160,16 @@ void Device::ellipse(int x, int y, int start_deg, int end_deg, int x_radius, int
 
 void Device::pieslice(int x, int y, int start_deg, int end_deg, int radius)
 {
-    sector(x, y, start_deg, end_deg, radius, aspect_y_radius(radius));
+    draw_slice(x, y, start_deg, end_deg, radius, aspect_y_radius(radius), CurveShape::round);
 }
 
 void Device::sector(int x, int y, int start_deg, int end_deg, int x_radius, int y_radius)
+{
+    draw_slice(x, y, start_deg, end_deg, x_radius, y_radius, CurveShape::ellipse);
+}
+
+void Device::draw_slice(
+    int x, int y, int start_deg, int end_deg, int x_radius, int y_radius, CurveShape shape)
 {
     // Unlike the arcs, a slice does not wrap past 3 o'clock: its angles are
     // taken in increasing order.
@@ -168,8 +180,8 @@ void Device::sector(int x, int y, int start_deg, int end_deg, int x_radius, int 
         plot_clipped(x, y, static_cast<uint8_t>(m_colour), WriteMode::copy);
         return;
     }
-    fill_elliptic_sector(x, y, start_deg, end_deg, x_radius, y_radius);
-    draw_elliptic_arc(x, y, start_deg, end_deg, x_radius, y_radius, true);
+    fill_elliptic_sector(x, y, start_deg, end_deg, x_radius, y_radius, shape);
+    draw_elliptic_arc(x, y, start_deg, end_deg, x_radius, y_radius, true, shape);
     const ArcCoords ends = m_arc;
     draw_line(x, y, ends.x_start, ends.y_start, curve_pen());
     draw_line(x, y, ends.x_end, ends.y_end, curve_pen());
