@@ -210,14 +210,32 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Sine and cosine of a whole degree as the library holds them: fractions
+    // of 32768 cut toward zero (the exact values of the round angles kept).
+    long long unit_fraction(double value)
+    {
+        constexpr double kOne = 32768.0;
+        constexpr double kSlack = 1e-7;
+        return static_cast<long long>(
+            value > 0 ? std::floor(value * kOne + kSlack) : std::ceil(value * kOne - kSlack));
+    }
+
+    // v * fraction / 32768 rounded down, like an arithmetic shift.
+    long long scale_down(long long v, long long fraction)
+    {
+        const long long product = v * fraction;
+        return product >= 0 ? product / 32768 : -((-product + 32767) / 32768);
+    }
+
+} // namespace
+
 Point angle_point(int angle_deg, int rx, int ry)
 {
-    const double radians = angle_deg * std::numbers::pi / 180.0;
-    // The small bias keeps exact products (cos 270 is -1e-16 in floating
-    // point) from dropping to the integer below.
-    constexpr double kBias = 1e-9;
-    return Point { static_cast<int>(std::floor(rx * std::cos(radians) + kBias)),
-        -static_cast<int>(std::floor(ry * std::sin(radians) + kBias)) };
+    const double radians = (angle_deg % 360) * std::numbers::pi / 180.0;
+    return Point { static_cast<int>(scale_down(rx, unit_fraction(std::cos(radians)))),
+        -static_cast<int>(scale_down(ry, unit_fraction(std::sin(radians)))) };
 }
 
 Point nearest_angle_point(int angle_deg, int rx, int ry)

@@ -40,9 +40,11 @@ AngleRange normalise_angles(int start_deg, int end_deg);
 // in degrees 0 <= a < 360, counter-clockwise from 3 o'clock.
 double point_angle(Point offset, int rx, int ry);
 
-// The point of the ellipse at a whole degree, as the ends of arcs and the
-// radii of slices use it: both offsets are rounded down, y before its sign
-// is turned for the screen, so the ends are not symmetric about the centre.
+// The point of the ellipse at a whole degree, as the ends of arcs, the radii
+// of slices and the links of thick curves use it: the radii times the sine
+// and cosine held in 32768ths (cut toward zero), both offsets rounded down,
+// y before its sign is turned for the screen, so the ends are not symmetric
+// about the centre.
 Point angle_point(int angle_deg, int rx, int ry);
 
 // The point of the ellipse at a whole degree rounded to nearest, as the
