@@ -214,8 +214,9 @@ private:
     void draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen);
 
     // Curve helpers (ellipses.cpp).
-    // Thick arcs are chains of thick lines; a slice's thick outline
-    // (outline_pen) widens each outline point instead. Round figures
+    // Thick arcs are chains of thick lines through the points of whole
+    // degrees; a slice's thick outline (outline_pen) chains its outline
+    // points instead. Round figures
     // (circles, arcs, pie slices) have an outline of their own.
     enum class CurveShape { ellipse, round };
     void draw_elliptic_arc(int x, int y, int start_deg, int end_deg, int rx, int ry, bool outline_pen = false,

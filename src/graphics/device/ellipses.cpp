@@ -39,6 +39,28 @@ namespace {
         return round ? round_outline(rx, ry) : ellipse_outline(rx, ry);
     }
 
+    // Which outline points an arc takes, and where its run starts so that the
+    // points come in order even when the range wraps past 3 o'clock.
+    struct ArcRun {
+        std::vector<bool> inside;
+        size_t first = 0;
+    };
+
+    ArcRun arc_run(const std::vector<Point>& outline, const ArcLimits& limits)
+    {
+        const size_t count = outline.size();
+        ArcRun run { std::vector<bool>(count), 0 };
+        for (size_t i = 0; i < count; ++i)
+            run.inside[i] = limits.contains(outline[i]);
+        for (size_t i = 0; i < count; ++i) {
+            if (run.inside[i] && !run.inside[(i + count - 1) % count]) {
+                run.first = i;
+                break;
+            }
+        }
+        return run;
+    }
+
 } // namespace
 
 int Device::aspect_y_radius(int radius)
@@ -72,25 +94,33 @@ void Device::draw_elliptic_arc(
         // A zero radius is drawn as a radius of one.
         rx = std::max(rx, 1);
         ry = std::max(ry, 1);
-        const long long a2 = static_cast<long long>(rx) * rx;
-        const long long b2 = static_cast<long long>(ry) * ry;
-        const int spread = pen.thickness == kThickWidth ? 1 : 0;
         // A slice's arc starts at the start point rounded to nearest, a plain
         // arc at the one rounded toward the centre.
         const Point from
             = outline_pen ? slice_start_point(start_deg, rx, ry) : start_point(start_deg, rx, ry);
         const ArcLimits limits(range, from, angle_point(end_deg, rx, ry), rx, ry);
-        for (const Point& p : curve_outline(rx, ry, shape == CurveShape::round)) {
-            if (!limits.contains(p))
-                continue;
-            // A slice's thick outline widens each point across the outline:
-            // sideways near 3 and 9 o'clock, up and down near 12 and 6.
-            const bool steep = a2 * std::abs(p.y) <= b2 * std::abs(p.x);
-            for (int o = -spread; o <= spread; ++o) {
-                if (steep)
-                    plot_clipped(x + p.x + o, y + p.y, pen.colour, WriteMode::copy);
-                else
-                    plot_clipped(x + p.x, y + p.y + o, pen.colour, WriteMode::copy);
+        const std::vector<Point> outline = curve_outline(rx, ry, shape == CurveShape::round);
+        if (pen.thickness != kThickWidth) {
+            for (const Point& p : outline) {
+                if (limits.contains(p))
+                    plot_clipped(x + p.x, y + p.y, pen.colour, WriteMode::copy);
+            }
+        } else {
+            // A slice's thick outline is a chain of thick lines from outline
+            // point to outline point (where two points are a diagonal step
+            // apart, the link is widened up and down).
+            const ArcRun run = arc_run(outline, limits);
+            const size_t count = outline.size();
+            const size_t links = range.whole ? count : count - 1;
+            for (size_t n = 0; n < links; ++n) {
+                const size_t i = (run.first + n) % count;
+                const size_t j = (i + 1) % count;
+                if (run.inside[i] && run.inside[j]) {
+                    draw_line(x + outline[i].x, y + outline[i].y, x + outline[j].x, y + outline[j].y, pen);
+                } else if (run.inside[i] && !run.inside[(i + count - 1) % count]) {
+                    // A point alone.
+                    draw_line(x + outline[i].x, y + outline[i].y, x + outline[i].x, y + outline[i].y, pen);
+                }
             }
         }
     }
@@ -111,34 +141,21 @@ void Device::fill_elliptic_sector(int x, int y, int start_deg, int end_deg, int 
             polygon.push_back(Point { x + p.x, y + p.y });
     } else {
         // A slice is filled as the polygon of its centre, its start point
-        // rounded to nearest, the outline points of its arc and its end
-        // point.
+        // rounded to nearest and the outline points of its arc: its end point
+        // is left out, as the reference pictures show (a fill edge ending
+        // there runs a pixel outside the radius drawn to it).
         polygon.push_back(Point { x, y });
         const Point from = nearest_angle_point(range.start_deg, rx, ry);
         polygon.push_back(Point { x + from.x, y + from.y });
-        const Point to = angle_point(range.end_deg, rx, ry);
-        const ArcLimits limits(range, slice_start_point(range.start_deg, rx, ry), to, rx, ry);
+        const ArcLimits limits(
+            range, slice_start_point(range.start_deg, rx, ry), angle_point(range.end_deg, rx, ry), rx, ry);
         const std::vector<Point> outline = curve_outline(rx, ry, shape == CurveShape::round);
-        const size_t count = outline.size();
-        std::vector<bool> inside(count);
-        for (size_t i = 0; i < count; ++i)
-            inside[i] = limits.contains(outline[i]);
-        // Walk from the first point of the arc's run so that the points come
-        // in order even when the range wraps past 3 o'clock.
-        size_t first = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (inside[i] && !inside[(i + count - 1) % count]) {
-                first = i;
-                break;
-            }
-        }
-        for (size_t n = 0; n < count; ++n) {
-            const size_t i = (first + n) % count;
-            if (inside[i])
+        const ArcRun run = arc_run(outline, limits);
+        for (size_t n = 0; n < outline.size(); ++n) {
+            const size_t i = (run.first + n) % outline.size();
+            if (run.inside[i])
                 polygon.push_back(Point { x + outline[i].x, y + outline[i].y });
         }
-        const Point last = angle_point(range.end_deg, rx, ry);
-        polygon.push_back(Point { x + last.x, y + last.y });
     }
     fill_polygon(polygon);
 }
