@@ -169,6 +169,37 @@ namespace {
         EXPECT_EQ(count_set(), 1);
     }
 
+    TEST_F(DeviceTest, ThickSliceOutlineChainsItsOutlinePoints)
+    {
+        // Near the top of a tall slice the outline steps diagonally; each
+        // diagonal link is a level thick line, so the row below the top is
+        // nine pixels wide, as the reference picture shows.
+        dev().setlinestyle(kSolidLine, 0, 3);
+        dev().sector(100, 100, 36, 144, 10, 29);
+        EXPECT_EQ(row(72, 94, 106), "..FFFFFFFFF..");
+        // The same on its side, near 9 o'clock.
+        dev().cleardevice();
+        dev().sector(100, 100, 36, 324, 29, 10);
+        EXPECT_EQ(at(72, 96), 15);
+        EXPECT_EQ(at(72, 104), 15);
+    }
+
+    TEST_F(DeviceTest, SliceFillStaysInsideTheRadiusToItsEnd)
+    {
+        // The radius to 144 degrees runs from (100, 100) to (91, 83); the fill
+        // must not show to its left.
+        dev().setcolor(10);
+        dev().setfillstyle(kSolidFill, 2);
+        dev().sector(100, 100, 36, 144, 10, 29);
+        for (int y = 84; y < 100; ++y) {
+            SCOPED_TRACE(y);
+            int x = 80;
+            while (at(x, y) == 0)
+                ++x;
+            EXPECT_EQ(at(x, y), 10);
+        }
+    }
+
     TEST_F(DeviceTest, CurvesAreClippedToTheViewport)
     {
         dev().setviewport(10, 10, 29, 29, true);
