@@ -90,8 +90,9 @@ void Device::draw_elliptic_arc(
                 draw_line(x + from.x, y + from.y, x + to.x, y + to.y, pen);
             from = to;
         }
-    } else {
-        // A zero radius is drawn as a radius of one.
+    } else if (range.whole || range.start_deg != range.end_deg) {
+        // A zero radius is drawn as a radius of one. An arc that ends where
+        // it starts draws nothing.
         rx = std::max(rx, 1);
         ry = std::max(ry, 1);
         // A slice's arc starts at the start point rounded to nearest, a plain

@@ -123,6 +123,22 @@ namespace {
         EXPECT_EQ(at(50, 40), 0);
     }
 
+    TEST_F(DeviceTest, ArcEndingWhereItStartsDrawsNothing)
+    {
+        // The reference picture shows no point for such an arc; its end
+        // points are still reported.
+        dev().ellipse(127, 123, 278, 278, 78, 41);
+        EXPECT_EQ(count_set(), 0);
+        const ArcCoords ends = dev().getarccoords();
+        EXPECT_EQ(ends.x_start, 137);
+        EXPECT_EQ(ends.y_start, 164);
+        EXPECT_EQ(ends.x_end, 137);
+        EXPECT_EQ(ends.y_end, 164);
+        // A whole turn is still a whole ellipse.
+        dev().ellipse(127, 123, 0, 360, 78, 41);
+        EXPECT_GT(count_set(), 0);
+    }
+
     TEST_F(DeviceTest, ThickCirclesAreChainsOfThickLines)
     {
         // The chain through the points of every degree meets 12 o'clock in a
