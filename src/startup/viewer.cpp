@@ -16,7 +16,6 @@ namespace {
 
     constexpr size_t kExeOptsConfigDigit = 9;
     constexpr size_t kExeOptsFontsDigit = 11;
-    constexpr int kPresentIntervalMs = 16;
 
     const char kBannerLine1[] = "TAVO 1.2 - RIPscrip 1.54 graphics and ANSI/BBS display file viewer";
     const char kBannerLine2[] = "Shows RIP scenes, icons and ANSI screens on an emulated EGA screen.";
@@ -88,8 +87,7 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     // The screen is shown again from idle passes only when it changed.
     neighbours.front_end_service = [this] {
         check_break();
-        if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
-            present(true);
+        refresh_screen();
     };
     neighbours.option_variables = &m_variables_standin.values();
     m_subsystems.set_neighbours(std::move(neighbours));
@@ -369,7 +367,7 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
             bytes = stats.bytes_fed;
             seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;
         }
-        present(true);
+        present();
         if (!m_options.png_dir.empty())
             write_png(found.name);
         if (m_options.report) {
@@ -459,12 +457,14 @@ bool Viewer::check_break()
     return true;
 }
 
-void Viewer::present(bool force)
+void Viewer::refresh_screen()
 {
-    const uint64_t now_ms = m_platform.clock.milliseconds();
-    if (!force && now_ms - m_last_present_ms < kPresentIntervalMs)
-        return;
-    m_last_present_ms = now_ms;
+    if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
+        present();
+}
+
+void Viewer::present()
+{
     const ScreenPicture picture = m_display_port->screen();
     if (picture.text_mode)
         m_platform.presentation.show_text(picture.cells, picture.blink_phase_on);
@@ -481,7 +481,7 @@ core::StreamState Viewer::abort_check()
 void Viewer::idle_service()
 {
     check_break();
-    present(false);
+    refresh_screen();
     m_keys->idle_service();
 }
 

@@ -84,7 +84,9 @@ private:
     int shutdown();
     void show_icon_file(platform::File& file);
     void write_png(const std::string& file_name);
-    void present(bool force);
+    // Shows the screen now; refresh_screen only when it changed (idle passes).
+    void present();
+    void refresh_screen();
     bool check_break();
 
     // terminal::StreamHooks: the pump's neighbours, through the ports.
@@ -149,7 +151,6 @@ private:
     bool m_options_listing = false;
     bool m_banner_printed = false;
     bool m_broken = false;
-    uint64_t m_last_present_ms = 0;
 };
 
 } // namespace tavo::startup

@@ -337,4 +337,41 @@ TEST_F(ViewerRun, PngIsWrittenWhenTheStreamEnds)
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// An idle viewer hands the front end a picture only when it changed: a
+// still screen is not shown again however long the end-of-file wait, while
+// a blinking cursor is shown at each of its turns.
+TEST_F(ViewerRun, WaitingShowsOnlyChangedScreens)
+{
+    // An 8 x 8 icon: no cursor over it.
+    dir.write("DOT.ICN", std::string("\x07\x00\x07\x00", 4) + std::string(32, '\x0F'));
+    dir.write("LINE.RIP", "!|L00000A0A|#|#|#\r\n");
+    dir.write("HELLO.TXT", "Hello");
+    struct Case {
+        std::vector<std::string> args;
+        int ticks_per_turn; // 0 for a still screen
+    };
+    const Case cases[] = {
+        { { "DOT.ICN" }, 0 }, // still
+        { { "LINE.RIP" }, 2 }, // the graphics text cursor
+        { { "/r", "HELLO.TXT" }, 5 }, // the hardware cursor of text mode
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto frames_after_wait = [&](int wait_ms) {
+            FakePlatform fresh("{wait:" + std::to_string(wait_ms) + "}x");
+            fresh.process.program = dir / "prog/tavo";
+            Viewer viewer(fresh.services);
+            EXPECT_EQ(viewer.program_main(c.args), 'x');
+            return fresh.presentation.frames();
+        };
+        const int extra_frames = frames_after_wait(20000) - frames_after_wait(2000);
+        if (c.ticks_per_turn == 0) {
+            EXPECT_EQ(extra_frames, 0);
+        } else {
+            const double turns = 18.0 * tavo::platform::kTicksPerSecond / c.ticks_per_turn;
+            EXPECT_NEAR(extra_frames, turns, 3);
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/sdl/sdl_keymap.h"
@@ -66,6 +67,10 @@ SdlFrontEnd::SdlFrontEnd(
         m_process }
 {
     SDL_ShowCursor(SDL_DISABLE);
+    // Only these drivers can sleep until an event comes.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    m_event_wait = name == "x11" || name == "wayland";
     render();
 }
 
@@ -173,8 +178,16 @@ void SdlFrontEnd::pump_events()
 
 void SdlFrontEnd::idle(int max_ms)
 {
+    const int slice_ms = std::clamp(max_ms, 1, 50);
+    if (!m_event_wait) {
+        // SDL waits on such drivers by polling every millisecond, which
+        // costs an idle window real processor time: sleep the slice.
+        SDL_Delay(static_cast<Uint32>(slice_ms));
+        pump_events();
+        return;
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::clamp(max_ms, 1, 50)))
+    if (SDL_WaitEventTimeout(&event, slice_ms))
         handle(event);
     pump_events();
 }

@@ -70,6 +70,8 @@ private:
     std::array<int, 2> m_presses {};
     std::array<int, 2> m_releases {};
     bool m_pointer_shown = false;
+    // Whether the video driver can wait for events rather than poll.
+    bool m_event_wait = true;
 
     SdlAudioSpeaker m_speaker;
     PosixFileSystem m_files;

@@ -29,13 +29,14 @@ void FrameGate::keep(const ScreenPicture& picture)
 
 bool FrameGate::due(const ScreenPicture& picture, uint64_t now_ms)
 {
-    if (!same_as_last(picture)) {
-        keep(picture);
-        m_pending = true;
-    }
-    if (!m_pending || (m_shown && now_ms - m_last_ms < kIntervalMs))
+    // Idle passes come every few milliseconds: within the interval nothing
+    // is shown, so the picture is not compared either. A change made then
+    // still differs from the kept picture once the interval has passed.
+    if (m_shown && now_ms - m_last_ms < kIntervalMs)
         return false;
-    m_pending = false;
+    if (same_as_last(picture))
+        return false;
+    keep(picture);
     m_shown = true;
     m_last_ms = now_ms;
     return true;

@@ -31,7 +31,6 @@ private:
     bool m_text_mode = false;
     bool m_blink_phase_on = true;
     bool m_kept = false;
-    bool m_pending = false;
     bool m_shown = false;
     uint64_t m_last_ms = 0;
 };
