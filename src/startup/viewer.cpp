@@ -16,6 +16,8 @@ namespace {
 
     constexpr size_t kExeOptsConfigDigit = 9;
     constexpr size_t kExeOptsFontsDigit = 11;
+    // --png names the help-and-demo's picture as if it were a file.
+    const char kHelpPngName[] = "HELP";
 
     const char kBannerLine1[] = "TAVO 1.2 - RIPscrip 1.54 graphics and ANSI/BBS display file viewer";
     const char kBannerLine2[] = "Shows RIP scenes, icons and ANSI screens on an emulated EGA screen.";
@@ -224,7 +226,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
         m_options_listing = false;
         m_settings.rip_enabled = 1;
         m_settings.ansi_enabled = 1;
-        m_archive->play_help();
+        play_help();
     }
 
     // "CON" names the console: like no file at all, except that the help
@@ -262,7 +264,7 @@ int Viewer::no_file_branch(bool spec_empty)
             m_archive->register_fonts();
         m_settings.rip_enabled = 1;
         m_settings.ansi_enabled = 1;
-        m_archive->play_help();
+        play_help();
     }
     if (m_resident_mode != 0) {
         launch_resident(m_resident_mode);
@@ -289,6 +291,23 @@ void Viewer::show_icon_file(platform::File& file)
         m_current_file_name += " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
         if (file.seek(0))
             m_display_port->icon_draw(file);
+    }
+}
+
+void Viewer::play_help()
+{
+    m_help_playing = true;
+    m_archive->play_help();
+    m_help_playing = false;
+}
+
+void Viewer::stream_ended()
+{
+    // The help's last screen is kept like a file's, before its end-of-file
+    // wait; files are written by the file loop.
+    if (m_help_playing && !m_options.png_dir.empty()) {
+        present();
+        write_png(kHelpPngName);
     }
 }
 

@@ -84,6 +84,7 @@ private:
     int shutdown();
     void show_icon_file(platform::File& file);
     void write_png(const std::string& file_name);
+    void play_help();
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();
     void refresh_screen();
@@ -110,6 +111,7 @@ private:
     void text_screen_save() override { m_display_port->text_screen_save(); }
     void scene_queue_run() override { m_scenes->scene_queue_run(); }
     void scene_player_run() override { m_scenes->scene_player_run(); }
+    void stream_ended() override;
 
     platform::PlatformServices& m_platform;
     ViewerOptions m_options;
@@ -151,6 +153,7 @@ private:
     bool m_options_listing = false;
     bool m_banner_printed = false;
     bool m_broken = false;
+    bool m_help_playing = false;
 };
 
 } // namespace tavo::startup

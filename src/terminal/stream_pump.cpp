@@ -194,6 +194,7 @@ void StreamPump::stream_play(platform::File* file)
     }
     end_of_stream();
     m_settings.text_suppressed = saved_text_suppressed;
+    m_hooks.stream_ended();
 }
 
 } // namespace tavo::terminal

@@ -52,6 +52,8 @@ public:
     virtual void text_screen_save() = 0;
     virtual void scene_queue_run() = 0;
     virtual void scene_player_run() = 0;
+    // The stream has ended and its music is done, before any wait after it.
+    virtual void stream_ended() { }
 };
 
 // Hooks that do nothing, for tests and for neighbours not there yet.
