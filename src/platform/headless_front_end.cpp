@@ -7,6 +7,10 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> script, const std::s
     , m_services { m_clock, m_input, m_input, choose_speaker(wav_path), m_presentation, m_files, m_launcher,
         m_environment, m_console, m_process }
 {
+    // A Ctrl-Break or an early exit ends the process without destroying
+    // this front end: the recording gets its complete header first.
+    if (m_wav)
+        m_process.set_before_exit([this] { m_wav->finish(); });
 }
 
 Speaker& HeadlessFrontEnd::choose_speaker(const std::string& wav_path)

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -129,8 +130,16 @@ bool PosixProcess::break_requested()
     return false;
 }
 
+void PosixProcess::run_before_exit()
+{
+    // Once only, even if the action itself ends up here again.
+    if (auto action = std::exchange(m_before_exit, nullptr))
+        action();
+}
+
 void PosixProcess::end_after_break()
 {
+    run_before_exit();
     // Die of the signal that asked, so that a parent shell sees it; the
     // window's close button counts as SIGINT.
     const int sig = m_signal != 0 ? m_signal : SIGINT;
@@ -146,6 +155,7 @@ void PosixProcess::end_after_break()
 
 void PosixProcess::exit_now(int code)
 {
+    run_before_exit();
     std::fflush(nullptr);
     std::exit(code);
 }

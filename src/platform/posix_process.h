@@ -2,6 +2,8 @@
 // environment, the console streams and Ctrl-Break.
 #pragma once
 
+#include <functional>
+
 #include "platform/services.h"
 
 namespace tavo::platform {
@@ -42,14 +44,21 @@ public:
     std::string program_file() override;
 
     void request_break() { m_close_requested = true; }
+    // Run by end_after_break and exit_now before the process ends: the
+    // front end's objects are not destroyed then, so whatever must still
+    // reach its file (a recording's header) is done here.
+    void set_before_exit(std::function<void()> action) { m_before_exit = std::move(action); }
     // Blocks SIGINT and SIGTERM in the calling thread. Called before any
     // library starts threads of its own, so that none of them takes the
     // signal with its default action.
     static void block_break_signals();
 
 private:
+    void run_before_exit();
+
     int m_signal = 0;
     bool m_close_requested = false;
+    std::function<void()> m_before_exit;
 };
 
 } // namespace tavo::platform
