@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     platform::HeadlessFrontEnd headless(std::move(script.events), options.wav_file);
     if (!headless.recording_ok())
         std::fprintf(stderr, "tavo: cannot create %s\n", options.wav_file.c_str());
+    // Nobody answers a headless run's waits: the time limit ends them too.
+    viewer_options.max_seconds_for_waits = true;
     startup::Viewer viewer(headless.services(), viewer_options);
     return viewer.program_main(options.viewer_args);
 }

@@ -94,7 +94,7 @@ std::string front_end_usage()
            "  --report           one line per file on standard error (name, bytes,\n"
            "                     virtual seconds, end or aborted) and the exit code\n"
            "  --max-seconds N    abort a file that runs longer than N virtual seconds\n"
-           "                     (default 3600)\n"
+           "                     (default 3600); headless, waits after it count too\n"
            "  --help, --version\n"
            "\n"
            "The exit code is the last key pressed (its ASCII code).\n";

@@ -89,6 +89,7 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     // The screen is shown again from idle passes only when it changed.
     neighbours.front_end_service = [this] {
         check_break();
+        check_time_limit();
         refresh_screen();
     };
     neighbours.option_variables = &m_variables_standin.values();
@@ -180,6 +181,7 @@ void Viewer::publish_option_variables()
 
 int Viewer::run_program(const std::vector<std::string>& args)
 {
+    m_limit_start_ms = m_platform.clock.milliseconds();
     m_current_file_name.clear();
     if (!m_display_port->text_mode_start()) {
         console_message("TAVO is unable to initialize.");
@@ -347,13 +349,16 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
     }
     bool first = true;
     for (const auto& found : files) {
+        forgive_time_limit();
         if (m_run.abort_requested)
             break;
         if (!first && m_run.stream_state != core::StreamState::aborted) {
             m_keys->end_of_file_wait();
+            forgive_time_limit();
             if (m_run.abort_requested)
                 break;
         }
+        m_limit_start_ms = m_platform.clock.milliseconds();
         if (m_settings.end_wait > 0)
             m_settings.end_wait = 0;
         if (is_work_file_name(found.name)) {
@@ -497,9 +502,29 @@ core::StreamState Viewer::abort_check()
     return m_keys->abort_check();
 }
 
+void Viewer::check_time_limit()
+{
+    const uint64_t limit_ms = static_cast<uint64_t>(m_options.max_seconds) * 1000u;
+    if (!m_options.max_seconds_for_waits || limit_ms == 0 || m_run.abort_requested
+        || m_platform.clock.milliseconds() - m_limit_start_ms <= limit_ms)
+        return;
+    m_time_limit_hit = true;
+    m_run.abort_requested = true;
+    m_run.stream_state = core::StreamState::aborted;
+}
+
+void Viewer::forgive_time_limit()
+{
+    if (m_time_limit_hit) {
+        m_time_limit_hit = false;
+        m_run.abort_requested = false;
+    }
+}
+
 void Viewer::idle_service()
 {
     check_break();
+    check_time_limit();
     refresh_screen();
     m_keys->idle_service();
 }

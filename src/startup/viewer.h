@@ -29,6 +29,9 @@ struct ViewerOptions {
     std::string png_dir; // --png: a host directory, empty for none
     bool report = false; // --report
     uint32_t max_seconds = 3600; // --max-seconds
+    // The limit also ends key waits and pauses outside a stream (headless,
+    // where nobody may be there to answer them).
+    bool max_seconds_for_waits = false;
     // The build-time option string: the digit after "=" enables the
     // configuration file, the one after the comma the font registration.
     std::string exe_opts = "EXE_OPTS=1,1";
@@ -89,6 +92,10 @@ private:
     void present();
     void refresh_screen();
     bool check_break();
+    // Past the time limit of the file, waits end as if aborted.
+    void check_time_limit();
+    // A file cut by the time limit does not stop the files after it.
+    void forgive_time_limit();
 
     // terminal::StreamHooks: the pump's neighbours, through the ports.
     void dispatcher_line_start() override { m_terminal->dispatcher_line_start(); }
@@ -154,6 +161,8 @@ private:
     bool m_banner_printed = false;
     bool m_broken = false;
     bool m_help_playing = false;
+    uint64_t m_limit_start_ms = 0;
+    bool m_time_limit_hit = false;
 };
 
 } // namespace tavo::startup

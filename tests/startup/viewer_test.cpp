@@ -374,4 +374,55 @@ TEST_F(ViewerRun, WaitingShowsOnlyChangedScreens)
     }
 }
 
+// A keyboard nobody types on; after a long while it gives up with ESC, so
+// that a wait the time limit fails to end shows as a failure, not a hang.
+class UnansweredKeyboard final : public tavo::platform::Keyboard {
+public:
+    explicit UnansweredKeyboard(tavo::platform::Clock& clock)
+        : m_clock(clock)
+    {
+    }
+    static constexpr uint64_t kGiveUpMs = 100'000;
+    bool key_waiting() override { return m_clock.milliseconds() > kGiveUpMs; }
+    int read_key() override { return key_waiting() ? 27 : 0; }
+
+private:
+    tavo::platform::Clock& m_clock;
+};
+
+TEST_F(ViewerRun, MaxSecondsEndsWaitsOutsideTheStreamFileByFile)
+{
+    dir.write("A.TXT", "a");
+    dir.write("B.TXT", "b");
+    UnansweredKeyboard keyboard(platform.clock);
+    tavo::platform::PlatformServices services { platform.clock, keyboard, platform.input, platform.speaker,
+        platform.presentation, platform.files, platform.launcher, platform.environment, platform.console,
+        platform.process };
+    ViewerOptions options;
+    options.report = true;
+    options.max_seconds = 5;
+    options.max_seconds_for_waits = true;
+    Viewer viewer(services, options);
+    viewer.program_main({ "A.TXT", "B.TXT" });
+    // A's end-of-file wait is cut at its limit, B still plays, and its own
+    // wait is cut in turn.
+    EXPECT_NE(platform.console.err_text.find("A.TXT 1 bytes"), std::string::npos)
+        << platform.console.err_text;
+    EXPECT_NE(platform.console.err_text.find("B.TXT 1 bytes"), std::string::npos)
+        << platform.console.err_text;
+    EXPECT_NEAR(static_cast<double>(platform.clock.milliseconds()), 10'000, 200);
+
+    // Without the headless setting the limit is left to the stream.
+    FakePlatform window_like;
+    window_like.process.program = dir / "prog/tavo";
+    UnansweredKeyboard patient(window_like.clock);
+    tavo::platform::PlatformServices window_services { window_like.clock, patient, window_like.input,
+        window_like.speaker, window_like.presentation, window_like.files, window_like.launcher,
+        window_like.environment, window_like.console, window_like.process };
+    options.max_seconds_for_waits = false;
+    Viewer window_viewer(window_services, options);
+    EXPECT_EQ(window_viewer.program_main({ "A.TXT" }), 27);
+    EXPECT_GT(window_like.clock.milliseconds(), UnansweredKeyboard::kGiveUpMs);
+}
+
 } // namespace
