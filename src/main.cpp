@@ -9,7 +9,6 @@
 #include "platform/scripted_input.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "startup/front_end_options.h"
-#include "startup/standins.h"
 #include "startup/viewer.h"
 
 int main(int argc, char** argv)

@@ -50,6 +50,19 @@ public:
     virtual ScreenPicture screen() = 0;
 };
 
+// The keyboard side of the terminal: key poll, abort check, idle work, key
+// wait and the end-of-file wait.
+class KeyPort {
+public:
+    virtual ~KeyPort() = default;
+    virtual bool key_poll() = 0;
+    virtual core::StreamState abort_check() = 0;
+    // One pass of background work: the cursor service and the modal step.
+    virtual void idle_service() = 0;
+    virtual int32_t key_wait() = 0;
+    virtual void end_of_file_wait() = 0;
+};
+
 // The byte dispatcher's controls besides its byte entry.
 class TerminalPort {
 public:

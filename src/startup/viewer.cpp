@@ -77,8 +77,6 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_work_files(&m_work_file_cleaner)
     , m_variables(&m_variables_standin)
     , m_pump(platform.clock, m_subsystems.byte_sink(), *this, m_settings, m_run, m_display)
-    , m_keys_standin(KeyInputParts { platform.keyboard, platform.mouse, platform.clock, m_run, m_settings,
-          *this, m_pump, *m_display_port, *m_music, m_quiet, m_quiet })
     , m_keys(&m_subsystems.key_port())
 {
     m_pump.set_time_limit_ms(static_cast<uint64_t>(m_options.max_seconds) * 1000u);

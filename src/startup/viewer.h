@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/shared_state.h"
+#include "graphics/text_screen.h"
 #include "platform/services.h"
 #include "startup/command_line.h"
 #include "startup/config_record.h"
-#include "startup/key_input_standin.h"
 #include "startup/standins.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/wired_subsystems.h"
@@ -68,7 +68,6 @@ public:
     terminal::StreamPump& pump() { return m_pump; }
     storage::Cache& cache() { return m_cache; }
     const VariableStoreStandIn& option_variables() const { return m_variables_standin; }
-    const PlainTextStandIn& plain_text() const { return m_plain_text; }
     wiring::WiredSubsystems& subsystems() { return m_subsystems; }
 
 private:
@@ -130,11 +129,11 @@ private:
     storage::FaultAlarm m_alarm;
     storage::Cache m_cache;
 
-    PlainTextStandIn m_plain_text;
-    QuietStandIn m_quiet;
+    MouseAndScenesStandIn m_quiet;
     VariableStoreStandIn m_variables_standin;
     WorkFileCleaner m_work_file_cleaner;
-    EgaTextPainter m_text_painter;
+    // Snapshots show the text screen without the hardware cursor.
+    graphics::TextScreenPainter m_text_painter;
     wiring::WiredSubsystems m_subsystems;
 
     DisplayPort* m_display_port = nullptr;
@@ -147,7 +146,6 @@ private:
     VariableStore* m_variables = nullptr;
 
     terminal::StreamPump m_pump;
-    KeyInputStandIn m_keys_standin;
     KeyPort* m_keys = nullptr;
 
     std::string m_program_file;

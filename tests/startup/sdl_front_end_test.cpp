@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "graphics/text_screen.h"
 #include "platform/sdl/sdl_front_end.h"
-#include "startup/standins.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
         push(event);
     }
 
-    tavo::startup::EgaTextPainter painter;
+    tavo::graphics::TextScreenPainter painter;
     std::unique_ptr<SdlFrontEnd> window;
 };
 

@@ -8,7 +8,7 @@
 
 #include "graphics/device/text/text_drawer.h"
 #include "startup/appendix.h"
-#include "startup/key_input_standin.h"
+#include "startup/subsystem_ports.h"
 #include "terminal/paging_notices.h"
 #include "terminal/stream_pump.h"
 

@@ -11,7 +11,6 @@
 
 #include "core/shared_state.h"
 #include "platform/platform.h"
-#include "startup/key_input_standin.h"
 #include "startup/subsystem_ports.h"
 #include "terminal/keyboard_input.h"
 #include "terminal/pauses.h"

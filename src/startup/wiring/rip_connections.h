@@ -12,7 +12,6 @@
 #include "graphics/rip_level0.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
-#include "startup/key_input_standin.h"
 #include "startup/subsystem_ports.h"
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_sinks.h"

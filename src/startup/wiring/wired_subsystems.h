@@ -12,7 +12,6 @@
 #include "platform/services.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
-#include "startup/key_input_standin.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/archive_connections.h"
 #include "startup/wiring/dispatcher_connections.h"
