@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_front_end.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -15,6 +18,23 @@ namespace {
     constexpr Palette kTextPalette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63 };
     constexpr int kInitialWidth = 960;
     constexpr int kInitialHeight = 720;
+
+    // The OpenGL driver that the renderer loaded (Mesa's, for instance) is
+    // unloaded again at SDL_Quit with memory still hanging from its data,
+    // which the leak checker then reports as lost. A reference held for the
+    // rest of the process keeps the driver, and that memory, in place.
+    void hold_graphics_drivers()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+                if (path.find("_dri.so") != std::string_view::npos
+                    || path.find("libgallium") != std::string_view::npos)
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD); // never closed
+                return 0;
+            },
+            nullptr);
+    }
 
 } // namespace
 
@@ -72,6 +92,7 @@ SdlFrontEnd::SdlFrontEnd(
     const std::string_view name = driver ? driver : "";
     m_event_wait = name == "x11" || name == "wayland";
     render();
+    hold_graphics_drivers();
 }
 
 SdlFrontEnd::~SdlFrontEnd()
@@ -281,3 +302,11 @@ void SdlFrontEnd::set_title(const std::string& file_name)
 }
 
 } // namespace tavo::platform
+
+// Sanitizer builds: D-Bus, which SDL starts for the desktop's services,
+// loses a read buffer when no session bus is running and its autolaunch
+// fails; the leak is the library's own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
