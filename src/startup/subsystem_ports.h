@@ -21,6 +21,9 @@ struct ScreenPicture {
     platform::Palette palette {};
     platform::TextCells cells;
     bool blink_phase_on = true;
+    // The hardware cursor's cell in text mode, which the window draws.
+    int cursor_col = 0;
+    int cursor_row = 0;
 };
 
 // Graphics start-up, the text window and cursor, screen state and icons.

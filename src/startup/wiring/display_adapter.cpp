@@ -128,6 +128,8 @@ ScreenPicture DisplayAdapter::screen()
         picture.cells = m_text_screen.cells();
         picture.palette = graphics::kDefaultPalette;
         picture.blink_phase_on = (m_clock.ticks() / kTextBlinkTicks) % 2 == 0;
+        picture.cursor_col = m_text_screen.cursor_col();
+        picture.cursor_row = m_text_screen.cursor_row();
     } else {
         picture.pixels = m_device.visible().pixels;
         picture.palette = m_device.getpalette();

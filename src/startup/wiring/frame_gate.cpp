@@ -9,7 +9,8 @@ bool FrameGate::same_as_last(const ScreenPicture& picture) const
     if (!m_kept || picture.text_mode != m_text_mode)
         return false;
     if (picture.text_mode)
-        return picture.blink_phase_on == m_blink_phase_on
+        return picture.blink_phase_on == m_blink_phase_on && picture.cursor_col == m_cursor_col
+            && picture.cursor_row == m_cursor_row
             && std::equal(picture.cells.begin(), picture.cells.end(), m_cells.begin(), m_cells.end());
     return picture.palette == m_palette
         && std::equal(picture.pixels.begin(), picture.pixels.end(), m_pixels.begin(), m_pixels.end());
@@ -20,6 +21,8 @@ void FrameGate::keep(const ScreenPicture& picture)
     m_kept = true;
     m_text_mode = picture.text_mode;
     m_blink_phase_on = picture.blink_phase_on;
+    m_cursor_col = picture.cursor_col;
+    m_cursor_row = picture.cursor_row;
     m_palette = picture.palette;
     if (picture.text_mode)
         m_cells.assign(picture.cells.begin(), picture.cells.end());

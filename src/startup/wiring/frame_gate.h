@@ -30,6 +30,8 @@ private:
     platform::Palette m_palette {};
     bool m_text_mode = false;
     bool m_blink_phase_on = true;
+    int m_cursor_col = 0;
+    int m_cursor_row = 0;
     bool m_kept = false;
     bool m_shown = false;
     uint64_t m_last_ms = 0;

@@ -65,6 +65,11 @@ TEST(FrameGate, PaletteModeCellsAndBlinkPhaseAreChanges)
     EXPECT_TRUE(gate.due(screens.text(false), next()));
     screens.cells[79] = 'A' | 7 << 8;
     EXPECT_TRUE(gate.due(screens.text(false), next()));
+    // The hardware cursor moving over unchanged cells is a change too.
+    ScreenPicture moved = screens.text(false);
+    moved.cursor_col = 5;
+    EXPECT_TRUE(gate.due(moved, next()));
+    EXPECT_FALSE(gate.due(moved, next()));
     EXPECT_TRUE(gate.due(screens.graphics(palette), next()));
 }
 
