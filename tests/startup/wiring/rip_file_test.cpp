@@ -8,39 +8,20 @@
 #include <vector>
 
 #include "graphics/pages.h"
-#include "startup/fake_platform.h"
-#include "startup/viewer.h"
 #include "startup/wiring/png_reading.h"
 #include "startup/wiring/screen_expectation.h"
+#include "startup/wiring/viewer_run_fixture.h"
 
 namespace {
 
 using tavo::startup::Viewer;
 using tavo::startup::ViewerOptions;
 using tavo::testing::compare_screen;
-using tavo::testing::CurrentDirectory;
 using tavo::testing::FakePlatform;
 using tavo::testing::ScreenPng;
-using tavo::testing::TempDir;
 
-class RipFileRun : public ::testing::Test {
+class RipFileRun : public tavo::testing::ViewerRunFixture {
 protected:
-    RipFileRun()
-        : cwd(dir.path())
-    {
-        dir.mkdir("prog");
-        dir.mkdir("out");
-    }
-
-    int run(FakePlatform& platform, const std::vector<std::string>& args)
-    {
-        platform.process.program = dir / "prog/tavo";
-        ViewerOptions options;
-        options.png_dir = dir / "out";
-        Viewer viewer(platform.services, options);
-        return viewer.program_main(args);
-    }
-
     ScreenPng play(const std::string& name, const std::string& bytes, std::vector<std::string> options = {})
     {
         dir.write(name, bytes);
@@ -50,9 +31,6 @@ protected:
         auto png = tavo::testing::read_screen_png(dir / ("out/" + name + ".png"));
         return png ? *png : ScreenPng {};
     }
-
-    TempDir dir;
-    CurrentDirectory cwd;
 };
 
 // Colour indices of a picture, all 0 but for the given rectangles.

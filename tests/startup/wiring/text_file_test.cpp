@@ -7,41 +7,18 @@
 #include <vector>
 
 #include "graphics/pages.h"
-#include "startup/fake_platform.h"
-#include "startup/viewer.h"
 #include "startup/wiring/png_reading.h"
 #include "startup/wiring/screen_expectation.h"
+#include "startup/wiring/viewer_run_fixture.h"
 
 namespace {
 
-using tavo::startup::Viewer;
-using tavo::startup::ViewerOptions;
 using tavo::testing::compare_screen;
-using tavo::testing::CurrentDirectory;
 using tavo::testing::expected_lines;
 using tavo::testing::FakePlatform;
-using tavo::testing::TempDir;
 
-class TextFileRun : public ::testing::Test {
+class TextFileRun : public tavo::testing::ViewerRunFixture {
 protected:
-    TextFileRun()
-        : cwd(dir.path())
-    {
-        dir.mkdir("prog");
-        dir.mkdir("out");
-    }
-
-    int run(FakePlatform& platform, const std::vector<std::string>& args)
-    {
-        platform.process.program = dir / "prog/tavo";
-        ViewerOptions options;
-        options.png_dir = dir / "out";
-        Viewer viewer(platform.services, options);
-        return viewer.program_main(args);
-    }
-
-    TempDir dir;
-    CurrentDirectory cwd;
 };
 
 TEST_F(TextFileRun, CharactersAppearInEightByFourteenCells)
