@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavo: cannot create %s\n", options.wav_file.c_str());
     // Nobody answers a headless run's waits: the time limit ends them too.
     viewer_options.max_seconds_for_waits = true;
+    viewer_options.headless = true;
     startup::Viewer viewer(headless.services(), viewer_options);
     return viewer.program_main(options.viewer_args);
 }

@@ -473,7 +473,12 @@ void Viewer::ctrl_break()
 
 bool Viewer::check_break()
 {
-    if (m_broken || !m_platform.process.break_requested())
+    if (m_broken)
+        return false;
+    if (m_options.headless && ++m_passes_since_break_check < kHeadlessBreakCheckPasses)
+        return false;
+    m_passes_since_break_check = 0;
+    if (!m_platform.process.break_requested())
         return false;
     ctrl_break();
     return true;
@@ -481,6 +486,8 @@ bool Viewer::check_break()
 
 void Viewer::refresh_screen()
 {
+    if (m_options.headless)
+        return;
     if (m_subsystems.frame_due(m_platform.clock.milliseconds()))
         present();
 }

@@ -25,6 +25,10 @@ namespace tavo::startup {
 
 inline constexpr uint16_t kCacheArenaBytes = 6144;
 
+// Headless idle passes take microseconds: a check every 256 of them still
+// notices Ctrl-Break at once to a person.
+inline constexpr uint32_t kHeadlessBreakCheckPasses = 256;
+
 struct ViewerOptions {
     std::string png_dir; // --png: a host directory, empty for none
     bool report = false; // --report
@@ -32,6 +36,11 @@ struct ViewerOptions {
     // The limit also ends key waits and pauses outside a stream (headless,
     // where nobody may be there to answer them).
     bool max_seconds_for_waits = false;
+    // Headless: nobody sees the screen between files (pictures are taken
+    // from the screen at each stream's end), so idle passes neither compare
+    // nor show it, and they look for Ctrl-Break only every
+    // kHeadlessBreakCheckPasses passes rather than with a call each time.
+    bool headless = false;
     // The build-time option string: the digit after "=" enables the
     // configuration file, the one after the comma the font registration.
     std::string exe_opts = "EXE_OPTS=1,1";
@@ -158,6 +167,7 @@ private:
     bool m_options_listing = false;
     bool m_banner_printed = false;
     bool m_broken = false;
+    uint32_t m_passes_since_break_check = 0;
     bool m_help_playing = false;
     uint64_t m_limit_start_ms = 0;
     bool m_time_limit_hit = false;
