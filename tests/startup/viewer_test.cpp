@@ -241,6 +241,37 @@ TEST_F(ViewerRun, CtrlBreakClosesTheCacheAndRemovesWorkFiles)
     EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
 }
 
+// Headless idle passes look for Ctrl-Break only now and then: it still ends
+// a run in the middle of a long stream.
+TEST_F(ViewerRun, HeadlessCtrlBreakStillEndsTheRun)
+{
+    dir.write("A.TXT", std::string(5000, 'a'));
+    ViewerOptions options;
+    options.headless = true;
+    Viewer viewer(platform.services, options);
+    platform.process.pending_break = true;
+    viewer.program_main({ "/@2400", "A.TXT" });
+    EXPECT_EQ(platform.process.breaks_ended, 1);
+    EXPECT_FALSE(viewer.cache().is_open());
+}
+
+// Headless, nobody sees idle passes: a blinking cursor is not shown again
+// however long the wait.
+TEST_F(ViewerRun, HeadlessIdleShowsNoFrames)
+{
+    dir.write("LINE.RIP", "!|L00000A0A|#|#|#\r\n");
+    auto frames_after_wait = [&](int wait_ms) {
+        FakePlatform fresh("{wait:" + std::to_string(wait_ms) + "}x");
+        fresh.process.program = dir / "prog/tavo";
+        ViewerOptions options;
+        options.headless = true;
+        Viewer viewer(fresh.services, options);
+        EXPECT_EQ(viewer.program_main({ "LINE.RIP" }), 'x');
+        return fresh.presentation.frames();
+    };
+    EXPECT_EQ(frames_after_wait(20000), frames_after_wait(2000));
+}
+
 TEST_F(ViewerRun, SettingsComeFromRecordOptionsAndEnvironment)
 {
     dir.write("A.TXT", "a");
