@@ -21,6 +21,7 @@ struct Page {
     const uint8_t* row(int y) const { return pixels.data() + y * kWidth; }
 };
 
-inline constexpr platform::Palette kDefaultPalette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63 };
+inline constexpr platform::Palette kDefaultPalette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62,
+    63 };
 
 } // namespace tavo::graphics

@@ -1,2 +1,3 @@
 // Placeholder translation unit so the library exists before its code lands.
-namespace tavo {}
+namespace tavo {
+}
