@@ -14,6 +14,7 @@
 #include "graphics/device/device.h"
 #include "graphics/device/text/text_drawer.h"
 #include "graphics/graphics_start.h"
+#include "graphics/page_reading.h"
 #include "graphics/rip_fonts.h"
 #include "graphics/rip_level0.h"
 #include "graphics/text_screen.h"
@@ -158,35 +159,13 @@ struct RipRig {
             rip.rip_execute(command);
     }
 
-    int at(int x, int y) const { return device.pages()[device.active_page()].get(x, y); }
-
-    // One screen row from x0 to x1 inclusive: '.' for colour 0, a hex digit
-    // otherwise.
-    std::string row(int y, int x0, int x1) const
-    {
-        std::string line;
-        for (int x = x0; x <= x1; ++x) {
-            const int c = at(x, y);
-            line += c == 0 ? '.' : "0123456789ABCDEF"[c];
-        }
-        return line;
-    }
-
+    int at(int x, int y) const { return pixel_at(device, x, y); }
+    std::string row(int y, int x0, int x1) const { return page_row(device, y, x0, x1); }
     std::vector<std::string> picture(int x0, int y0, int x1, int y1) const
     {
-        std::vector<std::string> rows;
-        for (int y = y0; y <= y1; ++y)
-            rows.push_back(row(y, x0, x1));
-        return rows;
+        return page_picture(device, x0, y0, x1, y1);
     }
-
-    int count_set() const
-    {
-        int count = 0;
-        for (const uint8_t p : device.pages()[device.active_page()].pixels)
-            count += p != 0 ? 1 : 0;
-        return count;
-    }
+    int count_set() const { return page_count_set(device); }
 };
 
 class RipLevel0Test : public ::testing::Test {

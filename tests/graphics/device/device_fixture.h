@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/device/device.h"
+#include "graphics/page_reading.h"
 
 namespace tavo::graphics::test {
 
@@ -22,36 +23,13 @@ protected:
     }
 
     Device& dev() { return *device; }
-    int at(int x, int y) const { return device->pages()[device->active_page()].get(x, y); }
-
-    // One screen row from x0 to x1 inclusive: '.' for colour 0, a hex digit
-    // otherwise.
-    std::string row(int y, int x0, int x1) const
-    {
-        std::string text;
-        for (int x = x0; x <= x1; ++x) {
-            const int c = at(x, y);
-            text += c == 0 ? '.' : "0123456789ABCDEF"[c];
-        }
-        return text;
-    }
-
+    int at(int x, int y) const { return pixel_at(*device, x, y); }
+    std::string row(int y, int x0, int x1) const { return page_row(*device, y, x0, x1); }
     std::vector<std::string> picture(int x0, int y0, int x1, int y1) const
     {
-        std::vector<std::string> rows;
-        for (int y = y0; y <= y1; ++y)
-            rows.push_back(row(y, x0, x1));
-        return rows;
+        return page_picture(*device, x0, y0, x1, y1);
     }
-
-    // Screen pixels that are not colour 0.
-    int count_set() const
-    {
-        int count = 0;
-        for (const uint8_t p : device->pages()[device->active_page()].pixels)
-            count += p != 0 ? 1 : 0;
-        return count;
-    }
+    int count_set() const { return page_count_set(*device); }
 
     std::unique_ptr<Device> device;
 };
