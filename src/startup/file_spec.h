@@ -19,7 +19,7 @@ struct ResolvedFiles {
 // trailing separator or drive), before the extension search.
 std::string expand_directory_forms(std::string spec);
 
-// The patterns tried, in order: the specification itself when its name has
+// The patterns tried, in order: the given pattern itself when its name has
 // a dot, else NAME.RIP, NAME., NAME.ICN, NAME.ANS.
 std::vector<std::string> candidate_patterns(const std::string& spec);
 
