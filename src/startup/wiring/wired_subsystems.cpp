@@ -51,7 +51,6 @@ WiredSubsystems::WiredSubsystems(
     sinks.text = &m_text_output;
     sinks.ansi = &m_ansi;
     sinks.rip = &m_rip_sink;
-    sinks.rip = &m_rip_sink;
     sinks.music = &m_music_sink;
     sinks.pauses = &m_pauses;
     sinks.graphics = &m_graphics_starter;
