@@ -145,6 +145,14 @@ struct DrawingStateRecord {
     ButtonStyle button_style {};
 };
 
+// The button style the button commands last set. The drawing state keeps a
+// copy of it and puts it back on restore.
+class CurrentButtonStyle {
+public:
+    virtual ~CurrentButtonStyle() = default;
+    virtual ButtonStyle& current_style() = 0;
+};
+
 // drawing_state_restore flags.
 inline constexpr int kRestoreRipFont = 1;
 inline constexpr int kRestoreTextWindow = 2;
