@@ -1,0 +1,64 @@
+// The pieces buttons are built from: the ring border of bevels and sunken
+// faces, the chisel line's insets, where a label's rows fall in each font,
+// and how a button's text splits into icon name, label and host text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavo::graphics {
+class Device;
+}
+
+namespace tavo::interactive {
+
+// Pixel rows below a top-justified text position: the first row of capitals,
+// the baseline and the lowest row of descenders. The values are bytes, so two
+// of the largest sizes have a bottom above their base (it wrapped).
+struct LabelMetrics {
+    uint8_t top = 0;
+    uint8_t base = 0;
+    uint8_t bottom = 0;
+};
+
+// Font 0 is the 8 x 8 bitmap font, 1-10 the stroked fonts; character sizes
+// 1-10. A font or size outside the table reads as its nearest entry.
+LabelMetrics label_metrics(int font, int char_size);
+
+// "g", "j", "p", "q", "y" and "Q" reach below the baseline; nothing else does,
+// no character from 128 up either.
+bool is_descender(char c);
+
+// bottom - base when the text holds a descender, else 0; negative for the two
+// wrapped entries, which places such a label lower.
+int descender_allowance(std::string_view text, const LabelMetrics& metrics);
+
+struct ChiselInset {
+    int horizontal = 1;
+    int vertical = 1;
+};
+
+// The chisel line's distance from the face's edges, by the face's height
+// (inner bottom - inner top).
+ChiselInset chisel_inset(int height);
+
+// count rings: the first on the rectangle, each later one a pixel further out.
+// Top and left in c1 (drawn from the top-right corner round to the
+// bottom-left), bottom and right in c2, and the top-right and bottom-left
+// pixels in c3. Drawn with the device's line settings and write mode.
+void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int count, int c1, int c2, int c3);
+
+// "icon<>label<>host": the icon name up to the first "<>", the label up to
+// the second. Without a "<>" the whole text is the icon name and there is no
+// label.
+struct ButtonText {
+    std::string_view icon_name {};
+    std::string_view label {};
+};
+ButtonText split_button_text(std::string_view text);
+
+// The text up to a third "<>", which a clickable button keeps as its region
+// text: "icon<>label<>host<>more" keeps "icon<>label<>host".
+std::string_view region_text_of(std::string_view text);
+
+} // namespace tavo::interactive
