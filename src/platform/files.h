@@ -38,6 +38,17 @@ public:
     virtual int64_t size() = 0;
 };
 
+// When a file was last written, in local time, as a DOS directory entry
+// keeps it.
+struct FileTime {
+    int year = 1980;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -51,6 +62,9 @@ public:
     virtual bool is_directory(const std::string& dos_path) = 0;
     // Normal files matching a DOS pattern, sorted by name so runs repeat.
     virtual std::vector<std::string> find(const std::string& dos_pattern) = 0;
+    // When the file was last written; nothing when unknown (the base knows
+    // no times).
+    virtual std::optional<FileTime> modified_time(const std::string& /*dos_path*/) { return std::nullopt; }
 };
 
 } // namespace tavo::platform

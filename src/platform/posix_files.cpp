@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/dos_names.h"
@@ -253,6 +254,19 @@ std::vector<std::string> PosixFileSystem::find(const std::string& dos_pattern)
             found.push_back(name);
     }
     return found;
+}
+
+std::optional<FileTime> PosixFileSystem::modified_time(const std::string& dos_path)
+{
+    const auto host = resolve(dos_path);
+    struct stat st { };
+    if (!host || ::stat(host->c_str(), &st) != 0)
+        return std::nullopt;
+    struct tm local { };
+    if (!::localtime_r(&st.st_mtime, &local))
+        return std::nullopt;
+    return FileTime { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec };
 }
 
 } // namespace tavo::platform

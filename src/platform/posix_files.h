@@ -16,6 +16,7 @@ public:
     bool remove(const std::string& dos_path) override;
     bool is_directory(const std::string& dos_path) override;
     std::vector<std::string> find(const std::string& dos_pattern) override;
+    std::optional<FileTime> modified_time(const std::string& dos_path) override;
 };
 
 } // namespace tavo::platform
