@@ -223,10 +223,12 @@ struct Closeness {
 // How close the committed fonts come. Hershey capitals are 21 units with
 // 7-unit descenders (12 for script), which is what fonts 1-6 expect at size
 // 4; the misses there are single entries (font 3's size 10 row jumps by 30
-// pixels, a step no scaling of one design reproduces). Fonts 7-10 grow a
+// pixels, a step no scaling of one design reproduces). Fonts 7-9 grow a
 // little faster than the size factors allow, so no fixed design meets every
 // size: they are exact at four sizes, chosen among the small ones, and up to
-// 3 pixels off at the largest (6 for one odd font 9 baseline).
+// 3 pixels off at the largest (6 for one odd font 9 baseline). Font 10 stands
+// where screenshots of real scenes show its letters, one row below the
+// table's rows at most sizes: never more than one pixel off, exact at none.
 constexpr std::array<Closeness, 10> kCloseness = { {
     { 10, 0, 0 }, // TRIP
     { 9, 2, 4 }, // LITT
@@ -237,7 +239,7 @@ constexpr std::array<Closeness, 10> kCloseness = { {
     { 4, 3, 28 }, // TSCR
     { 5, 3, 23 }, // LCOM
     { 4, 6, 30 }, // EURO
-    { 4, 3, 31 }, // BOLD
+    { 0, 1, 29 }, // BOLD
 } };
 
 TEST(ChrFonts, LabelMetricsAreMetAsCloselyAsStated)

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the ten stroked fonts data/fonts/*.CHR from the Hershey fonts.
+"""Writes nine of the ten stroked fonts data/fonts/*.CHR from the Hershey fonts.
+
+BOLD, drawn as outlines, comes from tools/boldoutline/boldoutline.py, which
+uses this file's reader and writer.
 
 The glyphs come from Debian's hershey-fonts-data package (Hershey's public
 font data in James Hurt's .jhf format; see NOTICE for the acknowledgement).
@@ -46,7 +49,6 @@ FONTS = [
     ("TSCR", "timesi", 0.94, 30, 21, 7, 7, "italic triplex"),
     ("LCOM", "timesr", 1.04, 34, 21, 7, 7, "roman complex"),
     ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
-    ("BOLD", "timesrb", 1.47, 59, 40, 7, 7, "bold roman"),
 ]
 
 # Glyphs whose Hershey design reaches beyond the capitals and descenders
@@ -137,28 +139,25 @@ def encode_strokes(strokes):
     return bytes(data)
 
 
-def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, description, jhf_dir):
-    glyphs = parse_jhf(os.path.join(jhf_dir, source + ".jhf"))
-    if len(glyphs) < CHAR_COUNT:
-        raise ValueError("%s: only %d glyphs" % (source, len(glyphs)))
+def chr_file(name, org_to_cap, desc, glyphs, description):
+    """A whole CHR file: glyphs are (advance width, strokes) for the characters
+    from FIRST_CHAR on, each stroke a point list (a move, then draws)."""
     widths, definitions, offsets = bytearray(), bytearray(), []
-    for code, glyph in enumerate(glyphs[:CHAR_COUNT], FIRST_CHAR):
-        if chr(code) in FITTED_GLYPHS:
-            glyph = fit_rows(glyph, *FITTED_GLYPHS[chr(code)])
-        width, strokes = convert_glyph(glyph, x_factor, cap, desc, hershey_desc)
+    for width, strokes in glyphs:
         if not 0 <= width <= 255:
             raise ValueError("width %d" % width)
         widths.append(width)
         offsets.append(len(definitions))
         definitions += encode_strokes(strokes)
+    count = len(glyphs)
     header_size = 16
     stroke_header = struct.pack(
         "<cHBBHBbbb4sB",
         b"+",
-        CHAR_COUNT,
+        count,
         0,
         FIRST_CHAR,
-        header_size + 3 * CHAR_COUNT,
+        header_size + 3 * count,
         0,
         org_to_cap,
         0,
@@ -167,17 +166,30 @@ def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, descr
         0,
     )
     assert len(stroke_header) == header_size
-    font_data = stroke_header + struct.pack("<%dH" % CHAR_COUNT, *offsets) + bytes(widths) + definitions
+    font_data = stroke_header + struct.pack("<%dH" % count, *offsets) + bytes(widths) + definitions
     if len(font_data) > 0xFFFF:
         raise ValueError("font data too large")
 
-    text = ("TAVO stroked font %s: %s, from the Hershey fonts (%s)\r\n" % (name, description, source)).encode()
+    text = ("TAVO stroked font %s: %s\r\n" % (name, description)).encode()
     file_header = b"PK\x08\x08" + text + b"\x1a"
     file_header += struct.pack("<H4sHBB", 0x80, name.encode(), len(font_data), 1, 0)
     if len(file_header) > 0x80:
         raise ValueError("header text too long")
     file_header += bytes(0x80 - len(file_header))
     return file_header + font_data
+
+
+def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, description, jhf_dir):
+    glyphs = parse_jhf(os.path.join(jhf_dir, source + ".jhf"))
+    if len(glyphs) < CHAR_COUNT:
+        raise ValueError("%s: only %d glyphs" % (source, len(glyphs)))
+    converted = []
+    for code, glyph in enumerate(glyphs[:CHAR_COUNT], FIRST_CHAR):
+        if chr(code) in FITTED_GLYPHS:
+            glyph = fit_rows(glyph, *FITTED_GLYPHS[chr(code)])
+        converted.append(convert_glyph(glyph, x_factor, cap, desc, hershey_desc))
+    return chr_file(name, org_to_cap, desc, converted,
+                    "%s, from the Hershey fonts (%s)" % (description, source))
 
 
 def main():
