@@ -183,7 +183,8 @@ TEST(ChrFonts, EveryFileIsWellFormedAndCoversPrintableAscii)
         ASSERT_TRUE(font) << why;
         EXPECT_EQ(font->name, name);
         EXPECT_EQ(font->first_char, ' ');
-        ASSERT_EQ(font->widths.size(), 95u);
+        // BOLD also carries code page 437's accented letters, up to 175.
+        ASSERT_EQ(font->widths.size(), std::string(name) == "BOLD" ? 144u : 95u);
         EXPECT_EQ(font->org_to_base, 0);
         EXPECT_LT(font->org_to_dec, 0);
         for (char c = '!'; c <= '~'; ++c) {

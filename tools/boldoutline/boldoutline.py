@@ -23,6 +23,7 @@ fill does not cross.
 Run by hand when the font must change; the build uses the committed file:
     tools/boldoutline/boldoutline.py [JHF_DIR] [OUT_DIR]
 """
+import math
 import os
 import sys
 
@@ -57,21 +58,46 @@ H_CAP, H_XHEIGHT, H_BASE, H_DESC = -12, -5, 9, 16
 # stand where the scenes' fills expect them. The ink edges are the outline's
 # extreme x; a glyph's strokes are stretched between them.
 METRICS = {
-    " ": (0, 0, 23),
-    "!": (0, 7, 12), "#": (2, 25, 32), "%": (0, 32, 37), "1": (0, 17, 30), "2": (0, 22, 32),
-    "3": (0, 24, 32), "4": (0, 24, 29), "9": (0, 23, 33), "@": (2, 22, 25), "A": (0, 29, 36),
-    "C": (0, 27, 36), "E": (0, 22, 29), "I": (0, 7, 15), "P": (0, 24, 30), "R": (0, 24, 30),
-    "Y": (0, 25, 34), "_": (0, 22, 28), "a": (1, 21, 27), "c": (3, 24, 30), "d": (0, 23, 28),
-    "e": (0, 22, 29), "f": (0, 14, 17), "g": (0, 22, 30), "i": (0, 6, 14), "l": (0, 7, 14),
-    "m": (2, 33, 40), "n": (0, 23, 27), "o": (0, 23, 29), "p": (2, 24, 30), "r": (1, 14, 20),
-    "s": (0, 20, 27), "t": (0, 14, 18), "u": (0, 20, 27), "v": (0, 22, 29), "w": (0, 33, 39),
-    "y": (0, 23, 27),
+    " ": (0, 0, 21),
+    "!": (2, 10, 13), "#": (0, 24, 30), "%": (0, 32, 38), "1": (0, 17, 31), "2": (0, 22, 32),
+    "3": (0, 24, 32), "4": (3, 27, 30), "9": (0, 23, 30), "@": (0, 20, 25), "A": (0, 29, 35),
+    "C": (0, 27, 33), "E": (2, 26, 32), "I": (3, 11, 19), "M": (3, 34, 42), "O": (0, 26, 31),
+    "P": (0, 24, 30), "R": (1, 26, 30), "S": (0, 24, 31), "T": (0, 26, 31), "Y": (2, 29, 39),
+    "_": (0, 22, 29), "a": (2, 22, 28), "c": (3, 24, 30), "d": (1, 24, 29), "e": (0, 23, 27),
+    "f": (0, 14, 19), "g": (0, 22, 30), "i": (1, 7, 15), "l": (1, 8, 14), "m": (3, 35, 39),
+    "n": (2, 25, 28), "o": (0, 23, 27), "p": (3, 26, 33), "r": (1, 14, 20), "s": (2, 22, 27),
+    "t": (2, 15, 19), "u": (1, 21, 26), "v": (0, 22, 28), "w": (0, 33, 41), "y": (0, 24, 27),
+    # code page 437: inverted exclamation mark; i acute (its stem)
+    "\xa1": (2, 11, 14), "\xad": (0, 9, 14),
 }
 # Other glyphs: Hershey's stroke extent scaled across by CONDENSE, the pen's
 # width added, the ink starting at the pen position, RIGHT_BEARING after it
 # (the medians of the measured glyphs).
 CONDENSE = 1.2
 RIGHT_BEARING = 6
+
+# Glyphs of our own design, in Hershey coordinates (y downward): a
+# two-storey "a" as grotesques have it, a "t" with its stem in the middle of
+# its bar and shorter than the ascenders, and glyphs the Hershey sans lacks.
+OWN_GLYPHS = {
+    "t": [
+        [(0, -10.5), (0, 6), (1, 8), (3, 9), (4.5, 9)],
+        [(-4.5, -5), (4, -5)],
+    ],
+    "a": [
+        [(-5, -3.5), (-3, -4.6), (0, -5), (3, -4.6), (5, -3.5), (6, -1.5), (6, 9)],
+        [(6, 1), (0, 1), (-3, 1.8), (-5, 3.8), (-5.5, 6), (-4.5, 8), (-2.5, 9), (1, 9), (4, 8), (6, 6.5)],
+    ],
+    "pound": [
+        [(6, -9), (5, -11), (3, -12), (0, -12), (-2, -11), (-3, -8), (-3, 9)],
+        [(-7, -1), (3, -1)],
+        [(-7, 9), (7, 9)],
+    ],
+    "florin": [
+        [(7, -12), (5, -12), (3, -11), (2, -8), (1, 12), (0, 15), (-2, 16), (-4, 16)],
+        [(-2, -5), (5, -5)],
+    ],
+}
 
 # Glyphs whose Hershey design reaches beyond the capitals and descenders:
 # fitted between these Hershey rows first.
@@ -94,18 +120,21 @@ def font_y(hy, lowercase):
     return xheight + (hy - H_XHEIGHT) * (cap - xheight) / (H_CAP - H_XHEIGHT)
 
 
-def place_glyph(char, glyph):
-    """Pen-centre strokes in font units and the advance width."""
+def place_glyph(char, glyph, metrics=None, lowercase=None):
+    """Pen-centre strokes in font units and the advance width; metrics
+    (ink left, ink right, advance) override the table."""
     left, right, strokes = glyph
+    metrics = metrics or METRICS.get(char)
+    lowercase = char.islower() if lowercase is None else lowercase
     if char in FITTED_GLYPHS:
         left, right, strokes = hershey2chr.fit_rows(glyph, *FITTED_GLYPHS[char])
     if not strokes:
-        advance = METRICS[char][2] if char in METRICS else hershey2chr.rounded((right - left) * CONDENSE)
+        advance = metrics[2] if metrics else hershey2chr.rounded((right - left) * CONDENSE)
         return [], advance
     xs = [x for s in strokes for x, _ in s]
     x0, x1 = min(xs), max(xs)
-    if char in METRICS:
-        ink_left, ink_right, advance = METRICS[char]
+    if metrics:
+        ink_left, ink_right, advance = metrics
         scale = max(0.0, ink_right - ink_left - STROKE) / (x1 - x0) if x1 > x0 else 0.0
     else:
         scale = CONDENSE
@@ -115,7 +144,6 @@ def place_glyph(char, glyph):
     centre_left = ink_left + RADIUS
     if x1 == x0:  # a vertical stroke or a dot: centred in its ink extent
         centre_left = max(ink_left + RADIUS, (ink_left + ink_right) / 2)
-    lowercase = char.islower()
     placed = [[(centre_left + (x - x0) * scale, font_y(y, lowercase)) for x, y in s] for s in strokes]
     return placed, advance
 
@@ -302,13 +330,146 @@ def outline_glyph(strokes):
     return loops
 
 
+# Accents in font units (pen centres) over a glyph whose ink is centred on
+# cx and reaches up to top; the cedilla hangs below the baseline.
+def accent(name, cx, top):
+    if name == "acute":
+        return [[(cx - 1.5, top + 5.5), (cx + 2.5, top + 10)]]
+    if name == "grave":
+        return [[(cx + 1.5, top + 5.5), (cx - 2.5, top + 10)]]
+    if name == "circumflex":
+        return [[(cx - 5, top + 5.5), (cx, top + 9.5), (cx + 5, top + 5.5)]]
+    if name == "diaeresis":
+        return [[(cx - 4.5, top + 6.5)], [(cx + 4.5, top + 6.5)]]
+    if name == "ring":
+        ring = [(cx + 4 * math.cos(k * math.pi / 6), top + 8.5 + 4 * math.sin(k * math.pi / 6)) for k in range(13)]
+        return [ring]
+    if name == "tilde":
+        return [[(cx - 6, top + 6), (cx - 3, top + 8.5), (cx + 1.5, top + 6.5), (cx + 5, top + 8.5)]]
+    if name == "cedilla":
+        return [[(cx, 2), (cx, -1), (cx + 2, -3.5), (cx - 2.5, -3.5)]]
+    raise ValueError(name)
+
+
+# Code page 437 letters from 128 on: (base glyph, accent). "dotless i" is the
+# i's stem alone.
+ACCENTED = {
+    0x80: ("C", "cedilla"), 0x81: ("u", "diaeresis"), 0x82: ("e", "acute"), 0x83: ("a", "circumflex"),
+    0x84: ("a", "diaeresis"), 0x85: ("a", "grave"), 0x86: ("a", "ring"), 0x87: ("c", "cedilla"),
+    0x88: ("e", "circumflex"), 0x89: ("e", "diaeresis"), 0x8A: ("e", "grave"),
+    0x8B: ("dotless i", "diaeresis"), 0x8C: ("dotless i", "circumflex"), 0x8D: ("dotless i", "grave"),
+    0x8E: ("A", "diaeresis"), 0x8F: ("A", "ring"), 0x90: ("E", "acute"), 0x93: ("o", "circumflex"),
+    0x94: ("o", "diaeresis"), 0x95: ("o", "grave"), 0x96: ("u", "circumflex"), 0x97: ("u", "grave"),
+    0x98: ("y", "diaeresis"), 0x99: ("O", "diaeresis"), 0x9A: ("U", "diaeresis"), 0xA0: ("a", "acute"),
+    0xA1: ("dotless i", "acute"), 0xA2: ("o", "acute"), 0xA3: ("u", "acute"), 0xA4: ("n", "tilde"),
+    0xA5: ("N", "tilde"),
+}
+LAST_CHAR = 0xAF  # the box-drawing and Greek characters after it are not drawn
+
+
+class Glyphs:
+    """Pen-centre strokes and advances of the glyphs, by character."""
+
+    def __init__(self, jhf_dir):
+        self.hershey = hershey2chr.parse_jhf(os.path.join(jhf_dir, SOURCE + ".jhf"))
+        if len(self.hershey) < hershey2chr.CHAR_COUNT:
+            raise ValueError("%s: only %d glyphs" % (SOURCE, len(self.hershey)))
+
+    def source(self, char):
+        if char in OWN_GLYPHS:
+            strokes = OWN_GLYPHS[char]
+            xs = [x for s in strokes for x, _ in s]
+            return min(xs) - 2, max(xs) + 2, strokes
+        if char == "dotless i":
+            left, right, strokes = self.hershey[ord("i") - hershey2chr.FIRST_CHAR]
+            return left, right, [max(strokes, key=lambda s: max(y for _, y in s) - min(y for _, y in s))]
+        return self.hershey[ord(char) - hershey2chr.FIRST_CHAR]
+
+    def placed(self, char, metrics=None):
+        lowercase = char == "dotless i" or (len(char) == 1 and char.islower())
+        return place_glyph(char, self.source(char), metrics, lowercase)
+
+    @staticmethod
+    def ink_centre(strokes):
+        xs = [x for s in strokes for x, _ in s]
+        return (min(xs) + max(xs)) / 2
+
+    @staticmethod
+    def moved(strokes, dx=0.0, dy=0.0, scale=1.0):
+        return [[(x * scale + dx, y * scale + dy) for x, y in s] for s in strokes]
+
+    @staticmethod
+    def turned(strokes):
+        """Half a turn within the ink's extent and the capitals' height."""
+        xs = [x for s in strokes for x, _ in s]
+        return [[(min(xs) + max(xs) - x, CAP - y) for x, y in s] for s in strokes]
+
+    def glyph(self, code):
+        char = chr(code)
+        if code < 127:
+            return self.placed(char)
+        if code in ACCENTED:
+            base, name = ACCENTED[code]
+            strokes, advance = self.placed(base, METRICS.get(char))
+            top = X_HEIGHT if base == "dotless i" or base.islower() else CAP
+            return strokes + accent(name, self.ink_centre(strokes), top), advance
+        if code in (0x91, 0x92):  # ae, AE: the second letter overlaps the first's right side
+            first, second, overlap = ("a", "e", 7) if code == 0x91 else ("A", "E", 9)
+            a, a_advance = self.placed(first)
+            e, e_advance = self.placed(second)
+            shift = METRICS[first][1] - overlap
+            return a + self.moved(e, shift), shift + e_advance
+        if code == 0x9B:  # cent: c with a bar through it
+            strokes, advance = self.placed("c")
+            cx = self.ink_centre(strokes)
+            return strokes + [[(cx, -2), (cx, X_HEIGHT + 2)]], advance
+        if code == 0x9C:
+            return self.placed("pound", None)
+        if code == 0x9D:  # yen: Y with a bar
+            strokes, advance = self.placed("Y")
+            xs = [x for s in strokes for x, _ in s]
+            return strokes + [[(min(xs) + 2, 14), (max(xs) - 2, 14)]], advance
+        if code == 0x9E:  # peseta: P and t
+            p, p_advance = self.placed("P")
+            t, t_advance = self.placed("t")
+            return p + self.moved(t, p_advance - 4), p_advance - 4 + t_advance
+        if code == 0x9F:
+            return self.placed("florin", None)
+        if code in (0xA6, 0xA7):  # ordinal indicators: a small a or o over a bar
+            strokes, advance = self.placed("a" if code == 0xA6 else "o")
+            small = self.moved(strokes, 0, 17, 0.55)
+            xs = [x for s in small for x, _ in s]
+            return small + [[(min(xs), 12), (max(xs), 12)]], hershey2chr.rounded(max(xs) + RADIUS + RIGHT_BEARING)
+        if code in (0xA8, 0xAD):  # inverted question and exclamation marks
+            strokes, advance = self.placed("?" if code == 0xA8 else "!", METRICS.get(char))
+            return self.turned(strokes), advance
+        if code in (0xA9, 0xAA):  # reversed not sign, not sign
+            right = 22 - RADIUS
+            if code == 0xA9:
+                return [[(RADIUS, 10), (RADIUS, 20), (right, 20)]], 28
+            return [[(RADIUS, 20), (right, 20), (right, 10)]], 28
+        if code in (0xAB, 0xAC):  # one half, one quarter
+            one, _ = self.placed("1")
+            low, _ = self.placed("2" if code == 0xAB else "4")
+            return (
+                self.moved(one, 0, 20, 0.5)
+                + [[(24, 38), (12, 2)]]
+                + self.moved(low, 21, 0, 0.5)
+            ), 41
+        if code in (0xAE, 0xAF):  # guillemets: two small angle brackets
+            strokes, _ = self.placed("<" if code == 0xAE else ">")
+            small = self.moved(strokes, 0, 6, 0.6)
+            xs = [x for s in small for x, _ in s]
+            step = max(xs) - min(xs) + 1
+            return small + self.moved(small, step), hershey2chr.rounded(max(xs) + step + RADIUS + RIGHT_BEARING)
+        return [], 0
+
+
 def build_font(jhf_dir):
-    glyphs = hershey2chr.parse_jhf(os.path.join(jhf_dir, SOURCE + ".jhf"))
-    if len(glyphs) < hershey2chr.CHAR_COUNT:
-        raise ValueError("%s: only %d glyphs" % (SOURCE, len(glyphs)))
+    glyphs = Glyphs(jhf_dir)
     out = []
-    for code, glyph in enumerate(glyphs[: hershey2chr.CHAR_COUNT], hershey2chr.FIRST_CHAR):
-        strokes, advance = place_glyph(chr(code), glyph)
+    for code in range(hershey2chr.FIRST_CHAR, LAST_CHAR + 1):
+        strokes, advance = glyphs.glyph(code)
         out.append((advance, outline_glyph(strokes)))
     return out
 

@@ -28,12 +28,24 @@ namespace {
         return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
+    // The printable ASCII characters and code page 437's accented letters and
+    // signs after them.
+    std::vector<int> drawn_codes()
+    {
+        std::vector<int> codes;
+        for (int code = '!'; code <= '~'; ++code)
+            codes.push_back(code);
+        for (int code = 128; code <= 175; ++code)
+            codes.push_back(code);
+        return codes;
+    }
+
     TEST(BoldOutlines, EveryGlyphIsMadeOfClosedLoops)
     {
         const auto font = parse_chr_font(read_bold());
         ASSERT_TRUE(font);
-        for (int code = '!'; code <= '~'; ++code) {
-            SCOPED_TRACE(static_cast<char>(code));
+        for (int code : drawn_codes()) {
+            SCOPED_TRACE(code);
             const ChrGlyph* glyph = font->glyph(static_cast<uint8_t>(code));
             ASSERT_NE(glyph, nullptr);
             ASSERT_FALSE(glyph->strokes.empty());
@@ -75,29 +87,33 @@ namespace {
             text.settextstyle(kBoldFont, kHorizDir, size);
             ASSERT_EQ(text.gettextsettings().font, kBoldFont);
             const SizeFactor f = kStrokedSizeFactors[static_cast<size_t>(size - 1)];
-            const int cell_w = 40 * f.num / f.den + 6;
+            // Glyphs reach from 5 units left of the pen (an i's diaeresis) to 46
+            // right of it; a cell leaves 8 units on the left.
+            const int cell_w = 64 * f.num / f.den + 6;
+            const int pen_x = 8 * f.num / f.den + 3;
             const int cell_h = 70 * f.num / f.den + 6;
             const int columns = kWidth / cell_w;
             const int rows = kHeight / cell_h;
             ASSERT_GT(columns * rows, 0);
 
-            int code = '!';
-            while (code <= '~') {
+            const std::vector<int> codes = drawn_codes();
+            size_t next = 0;
+            while (next < codes.size()) {
                 device->cleardevice();
                 device->setcolor(kInk);
                 std::vector<std::pair<int, int>> cells; // (code, cell index)
-                for (int cell = 0; cell < columns * rows && code <= '~'; ++cell, ++code) {
-                    const int x = (cell % columns) * cell_w + 3;
+                for (int cell = 0; cell < columns * rows && next < codes.size(); ++cell, ++next) {
+                    const int x = (cell % columns) * cell_w + pen_x;
                     const int y = (cell / columns) * cell_h + 3;
-                    text.outtextxy(x, y, std::string(1, static_cast<char>(code)));
-                    cells.emplace_back(code, cell);
+                    text.outtextxy(x, y, std::string(1, static_cast<char>(codes[next])));
+                    cells.emplace_back(codes[next], cell);
                 }
                 device->setfillstyle(kSolidFill, kInk);
                 device->floodfill(0, 0, kInk);
 
                 const Page& page = device->pages()[0];
                 for (const auto& [glyph_code, cell] : cells) {
-                    SCOPED_TRACE(static_cast<char>(glyph_code));
+                    SCOPED_TRACE(glyph_code);
                     const int left = (cell % columns) * cell_w;
                     const int top = (cell / columns) * cell_h;
                     int enclosed = 0;
