@@ -1,6 +1,8 @@
 #include "startup/wiring/option_variables_expander.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace tavo::startup::wiring {
 
@@ -54,6 +56,31 @@ std::optional<std::string> OptionVariablesExpander::expand_in_place(std::string_
         }
     }
     return out;
+}
+
+void OptionVariablesExpander::evaluate_variable(std::string_view name, int /*mode*/, uint8_t delimiter)
+{
+    if (!m_cache || !m_cache->is_open())
+        return;
+    // A name we do not know comes back as it was written, lead and closing
+    // "@" included, so that "@FIRST@" stays on the screen as text.
+    std::string text;
+    if (const auto value = value_of(name)) {
+        text = *value;
+    } else {
+        const char lead = delimiter != 0 ? static_cast<char>(delimiter) : '$';
+        text.reserve(name.size() + 2);
+        text += lead;
+        text += name;
+        text += delimiter != 0 ? '@' : '$';
+    }
+    m_cache->cache_delete(storage::kKeyResult);
+    if (text.empty())
+        return;
+    // The result record holds the value without a terminator.
+    const auto size = static_cast<uint16_t>(std::min<size_t>(text.size(), 80));
+    if (storage::CacheView record = m_cache->cache_get(storage::kKeyResult, nullptr, size))
+        std::memcpy(record.data(), text.data(), std::min<size_t>(size, record.size()));
 }
 
 } // namespace tavo::startup::wiring

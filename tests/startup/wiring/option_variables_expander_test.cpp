@@ -5,6 +5,7 @@
 
 #include "graphics/rip_params.h"
 #include "startup/wiring/option_variables_expander.h"
+#include "storage/cache_rig.h"
 
 namespace {
 
@@ -41,6 +42,43 @@ TEST(OptionVariablesExpander, WithoutValuesOnlyTheVersionIsKnown)
 {
     OptionVariablesExpander expander;
     EXPECT_EQ(tavo::graphics::expand_rip_text("$TAVOOPT_A$ $TAVO_VERSION$", &expander), "$TAVOOPT_A$ 1.2");
+}
+
+TEST(OptionVariablesExpander, StreamCodesLeaveTheirValueOrThemselvesInTheResultRecord)
+{
+    const std::map<std::string, std::string> values { { "TAVOOPT_A", "Yes" } };
+    tavo::storage::testing::CacheRig rig;
+    OptionVariablesExpander expander;
+    expander.set_values(&values);
+    expander.set_cache(&rig.cache);
+    struct Case {
+        const char* name;
+        uint8_t lead;
+        const char* result;
+    };
+    const Case cases[] = {
+        { "TAVOOPT_A", '@', "Yes" }, { "TAVO_VERSION", '@', "1.2" },
+        { "FIRST", '@', "@FIRST@" }, // unknown: back as written
+        { "BBS", '#', "#BBS@" }, // a "#" lead comes back with its "@" end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expander.evaluate_variable(c.name, 0, c.lead);
+        const auto record = rig.cache.cache_get(tavo::storage::kKeyResult);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(std::string(record.chars(), record.size()), c.result);
+        rig.cache.cache_delete(tavo::storage::kKeyResult);
+    }
+}
+
+TEST(OptionVariablesExpander, StreamCodesWithoutACacheDoNothing)
+{
+    OptionVariablesExpander expander;
+    expander.evaluate_variable("FIRST", 0, '@'); // no cache connected: no crash, nothing kept
+    tavo::storage::testing::CacheRig closed(false);
+    expander.set_cache(&closed.cache);
+    expander.evaluate_variable("FIRST", 0, '@');
+    EXPECT_EQ(closed.cache.cache_length(tavo::storage::kKeyResult), 0);
 }
 
 } // namespace
