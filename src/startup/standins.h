@@ -15,25 +15,6 @@
 
 namespace tavo::startup {
 
-// Stands in for the mouse regions and the scene queue until they are
-// connected: the pointer is read so that its counts stay fresh, no region
-// takes a key and no scene is queued.
-class MouseAndScenesStandIn final : public MousePort, public ScenePort {
-public:
-    explicit MouseAndScenesStandIn(platform::Mouse& mouse)
-        : m_mouse(mouse)
-    {
-    }
-    void mouse_poll() override { m_mouse.read(); }
-    void mouse_hide() override { m_mouse.hide(); }
-    bool region_key(int32_t) override { return false; }
-    void scene_queue_run() override { }
-    void scene_player_run() override { }
-
-private:
-    platform::Mouse& m_mouse;
-};
-
 // Stands in for the variable files: keeps the values in memory.
 class VariableStoreStandIn final : public VariableStore {
 public:

@@ -89,7 +89,9 @@ public:
 class MousePort {
 public:
     virtual ~MousePort() = default;
-    virtual void mouse_poll() = 0; // with region tracking
+    // With track, regions follow the pointer. Answers the button bits (1
+    // left, 2 right, 4 middle).
+    virtual int mouse_poll(bool track) = 0;
     virtual void mouse_hide() = 0;
     virtual bool region_key(int32_t key) = 0; // true when a region took it
 };

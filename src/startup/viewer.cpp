@@ -65,15 +65,14 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_config(platform.files)
     , m_alarm(platform.speaker, platform.clock)
     , m_cache(platform.files, m_alarm, m_settings)
-    , m_quiet(platform.mouse)
     , m_work_file_cleaner(platform.files, m_settings)
     , m_subsystems(platform, { m_settings, m_run, m_display, m_cache, m_alarm }, *this)
     , m_display_port(&m_subsystems.display_port())
     , m_terminal(&m_subsystems.terminal_port())
     , m_music(&m_subsystems.music_port())
-    , m_mouse(&m_quiet)
+    , m_mouse(&m_subsystems.mouse_port())
     , m_archive(&m_subsystems.archive_port())
-    , m_scenes(&m_quiet)
+    , m_scenes(&m_subsystems.scene_port())
     , m_work_files(&m_work_file_cleaner)
     , m_variables(&m_variables_standin)
     , m_pump(platform.clock, m_subsystems.byte_sink(), *this, m_settings, m_run, m_display)
@@ -91,6 +90,7 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
         refresh_screen();
     };
     neighbours.option_variables = &m_variables_standin.values();
+    neighbours.run_app = [this](int number, bool shifted) { run_app(number, shifted); };
     m_subsystems.set_neighbours(std::move(neighbours));
 }
 

@@ -121,7 +121,7 @@ private:
     void textwin_clear_underline() override { m_display_port->textwin_clear_underline(); }
     void textwin_service_cursor(bool hide) override { m_display_port->textwin_service_cursor(hide); }
     bool textwin_enabled() override { return m_display_port->textwin_enabled(); }
-    void mouse_poll() override { m_mouse->mouse_poll(); }
+    void mouse_poll() override { m_mouse->mouse_poll(true); }
     bool region_key(int32_t key) override { return m_mouse->region_key(key); }
     void text_screen_save() override { m_display_port->text_screen_save(); }
     void scene_queue_run() override { m_scenes->scene_queue_run(); }
@@ -138,7 +138,6 @@ private:
     storage::FaultAlarm m_alarm;
     storage::Cache m_cache;
 
-    MouseAndScenesStandIn m_quiet;
     VariableStoreStandIn m_variables_standin;
     WorkFileCleaner m_work_file_cleaner;
     // Snapshots show the text screen without the hardware cursor.

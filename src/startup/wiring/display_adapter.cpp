@@ -12,10 +12,6 @@ namespace {
     // second, as the EGA's every 16 frames.
     constexpr uint32_t kTextBlinkTicks = 5;
 
-    // The largest image record: 350 rows of four planes of 80 bytes, after
-    // the two size words. An icon file longer than that is read only so far.
-    constexpr size_t kMaxImageBytes = 4 + static_cast<size_t>(graphics::kHeight) * 4 * (graphics::kWidth / 8);
-
 } // namespace
 
 DisplayAdapter::DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
@@ -100,16 +96,12 @@ void DisplayAdapter::textwin_restart()
     m_window.textwin_reset();
 }
 
-// Stands in for the icon view: the image record at the top left in copy
-// mode, without the clipboard.
+// The icon view: the picture at the top left in copy mode, not into the
+// clipboard.
 void DisplayAdapter::icon_draw(platform::File& file)
 {
-    std::vector<uint8_t> image(kMaxImageBytes);
-    const long count = file.read(image);
-    if (count <= 0)
-        return;
-    image.resize(static_cast<size_t>(count));
-    m_device.putimage(0, 0, image, graphics::PutOp::copy);
+    if (m_icons)
+        m_icons->icon_stream(file, 0, 0, 0, 0);
 }
 
 void DisplayAdapter::abort_reset()

@@ -19,6 +19,7 @@
 #include "graphics/graphics_start.h"
 #include "graphics/text_screen.h"
 #include "graphics/text_window.h"
+#include "interactive/icons_clipboard.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "startup/subsystem_ports.h"
@@ -71,6 +72,9 @@ public:
     platform::TextPainter& window_text_painter() { return m_window_painter; }
 
     void set_caption(Caption& caption) { m_caption = &caption; }
+    // The icon view draws through the icons, which are made after the
+    // display.
+    void set_icons(interactive::IconsClipboard& icons) { m_icons = &icons; }
     // Switches graphics off; the text window then writes the text screen.
     void graphics_leave();
 
@@ -110,6 +114,7 @@ private:
     graphics::TextScreenPainter m_window_painter;
     platform::Clock& m_clock;
     Caption* m_caption = nullptr;
+    interactive::IconsClipboard* m_icons = nullptr;
     std::array<uint16_t, kTextCells> m_saved_text {};
     bool m_text_saved = false;
 };

@@ -44,29 +44,27 @@ struct NeighbourPorts {
     terminal::StreamPump* pump = nullptr;
     // Refreshes the screen and looks for a Ctrl-Break, without idle work.
     std::function<void()> front_end_service;
+    // The application keys F1-F10 (shifted false) and Shift-F1-F10 (true).
+    std::function<void(int, bool)> run_app;
     // The option variables start-up publishes, by name.
     const std::map<std::string, std::string>* option_variables = nullptr;
 };
 
 class InputNeighboursAdapter final : public terminal::InputNeighbours {
 public:
-    InputNeighboursAdapter(platform::Mouse& mouse, core::Settings& settings, DisplayPort& display)
-        : m_mouse(mouse)
-        , m_settings(settings)
-        , m_display(display)
+    explicit InputNeighboursAdapter(DisplayPort& display)
+        : m_display(display)
     {
     }
     void set_ports(NeighbourPorts ports) { m_ports = std::move(ports); }
 
-    void mouse_poll(bool) override
+    void mouse_poll(bool tracking) override
     {
-        if (m_ports.mouse)
-            m_ports.mouse->mouse_poll();
+        m_buttons = m_ports.mouse ? m_ports.mouse->mouse_poll(tracking) : 0;
     }
-    // Stands in for the mouse code's button state until it is connected:
-    // a press since the last look, so that a click the pointer poll has
-    // already read is not lost.
-    bool mouse_right_button() override { return m_settings.mouse_state >= 0 && m_mouse.press_count(1) > 0; }
+    // The buttons of the last poll, which counts presses since the poll
+    // before, so that a click between two polls is not lost.
+    bool mouse_right_button() override { return (m_buttons & kMouseRightBit) != 0; }
     bool region_key(int32_t key) override { return m_ports.mouse && m_ports.mouse->region_key(key); }
     bool modal_callback_run() override { return m_ports.pump && m_ports.pump->modal_callback_run(); }
     void scene_queue_run() override
@@ -82,10 +80,11 @@ public:
     }
 
 private:
-    platform::Mouse& m_mouse;
-    core::Settings& m_settings;
+    static constexpr int kMouseRightBit = 2;
+
     DisplayPort& m_display;
     NeighbourPorts m_ports;
+    int m_buttons = 0;
 };
 
 } // namespace tavo::startup::wiring

@@ -1,8 +1,8 @@
 // What graphics start-up, the RIP fonts and the level-0 RIP commands reach
 // outside the graphics library: the byte dispatcher, the keyboard's abort
-// check, the music, the notice box, the appended archive and the saved DOS
-// screen. The parts that do not exist yet (mouse regions, buttons, the
-// clipboard, dialogs) keep the silent bases.
+// check, the music, the notice box, the appended archive, the saved DOS
+// screen, the clipboard, the mouse regions and the button style. The query
+// dialogs, which do not exist yet, keep the silent bases.
 #pragma once
 
 #include <string_view>
@@ -10,6 +10,9 @@
 #include "graphics/graphics_start.h"
 #include "graphics/rip_fonts.h"
 #include "graphics/rip_level0.h"
+#include "interactive/buttons.h"
+#include "interactive/icons_clipboard.h"
+#include "interactive/mouse_regions.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
 #include "startup/subsystem_ports.h"
@@ -23,11 +26,15 @@ class DisplayAdapter;
 
 class GraphicsStartConnections final : public graphics::GraphicsStartLinks {
 public:
-    GraphicsStartConnections(
-        terminal::Dispatcher& dispatcher, terminal::Notices& notices, DisplayAdapter& display)
+    GraphicsStartConnections(terminal::Dispatcher& dispatcher, terminal::Notices& notices,
+        DisplayAdapter& display, interactive::IconsClipboard& icons, interactive::MouseRegions& regions,
+        interactive::Buttons& buttons)
         : m_dispatcher(dispatcher)
         , m_notices(notices)
         , m_display(display)
+        , m_icons(icons)
+        , m_regions(regions)
+        , m_buttons(buttons)
     {
     }
     void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
@@ -35,11 +42,24 @@ public:
     void dispatch_string(std::string_view text) override { m_dispatcher.dispatch_string(text); }
     void text_screen_save() override;
     void text_screen_restore() override;
+    void clipboard_forget() override;
+    // Only leaving happens here: a start never opens a dialog.
+    void dialog_context(int enter) override
+    {
+        if (enter == 0)
+            m_regions.dialog_context(false);
+    }
+    void regions_kill(int keep_groups) override { m_regions.regions_kill(keep_groups != 0); }
+    void button_style_clear() override { m_buttons.button_style_clear(); }
+    void mouse_init() override { m_regions.mouse_init(); }
 
 private:
     terminal::Dispatcher& m_dispatcher;
     terminal::Notices& m_notices;
     DisplayAdapter& m_display;
+    interactive::IconsClipboard& m_icons;
+    interactive::MouseRegions& m_regions;
+    interactive::Buttons& m_buttons;
 };
 
 class RipFontConnections final : public graphics::RipFontServices {

@@ -15,7 +15,7 @@ WiredSubsystems::WiredSubsystems(
     , m_graphics_starter(m_display)
     , m_graphics_leaver(m_display)
     , m_faults(shared.alarm, platform.clock)
-    , m_neighbours(platform.mouse, shared.settings, m_display)
+    , m_neighbours(m_display)
     , m_keyboard(platform.keyboard, platform.clock, m_display.text_window(), shared.settings, shared.run,
           shared.display)
     , m_notices(m_display.text_window(), m_keyboard)
@@ -27,12 +27,27 @@ WiredSubsystems::WiredSubsystems(
     , m_archive_hooks(m_key_port, m_notices, m_display.text_drawer())
     , m_appendix(
           platform.files, platform.process.program_file(), shared.settings, shared.run, m_archive_hooks)
-    , m_start_links(m_dispatcher, m_notices, m_display)
+    , m_start_links(m_dispatcher, m_notices, m_display, m_icons, m_regions, m_buttons)
     , m_rip_font_services(m_appendix, m_music, m_notices)
     , m_rip_fonts(m_display.text_drawer(), m_rip_font_services)
     , m_rip_links(m_key_port, m_dispatcher, m_music, m_notices)
     , m_rip(m_display.device(), m_display.text_drawer(), m_rip_fonts, m_display.text_window(),
           m_display.start(), shared.settings, shared.display, platform.clock)
+    , m_drawing_state(m_display.device(), m_display.text_drawer(), m_rip_fonts, m_display.text_window())
+    , m_buttons(m_display.device(), m_display.text_drawer(), shared.cache, shared.display)
+    , m_icons(m_display.device(), m_display.text_window(), m_drawing_state, platform.files, shared.settings,
+          shared.display)
+    , m_regions(m_display.device(), shared.cache, platform.mouse, platform.clock, shared.settings,
+          shared.display, shared.run)
+    , m_scenes(shared.cache, m_dispatcher)
+    , m_level1(interactive::RipLevel1Parts { m_display.device(), m_display.text_drawer(),
+          m_display.text_window(), shared.cache, platform.files, shared.settings, shared.display, m_icons,
+          m_regions, m_queries, m_scenes })
+    , m_level1_links(m_key_port, m_dispatcher, m_notices, m_buttons, m_regions)
+    , m_scene_links(platform.files, shared.settings, m_faults, m_dispatcher)
+    , m_button_links(m_display.text_window(), m_dispatcher)
+    , m_region_links(m_display.text_window(), m_display.start(), m_dispatcher)
+    , m_interactive_ports(m_regions, m_scenes)
     , m_rip_sink(m_rip)
     , m_archive(m_appendix, m_rip_fonts)
     , m_caption(m_display.device(), m_display.text_drawer(), m_display.text_window(), m_dispatcher,
@@ -43,6 +58,8 @@ WiredSubsystems::WiredSubsystems(
     m_rip_font_services.set_fonts(m_rip_fonts);
     m_rip.set_links(m_rip_links);
     m_rip.set_text_expander(&m_option_variables);
+    m_option_variables.set_cache(&shared.cache);
+    connect_interactive();
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);
     m_ansi.connect(&m_graphics_starter, &m_graphics_leaver);
@@ -53,9 +70,33 @@ WiredSubsystems::WiredSubsystems(
     sinks.rip = &m_rip_sink;
     sinks.music = &m_music_sink;
     sinks.pauses = &m_pauses;
+    sinks.variables = &m_option_variables;
     sinks.graphics = &m_graphics_starter;
     sinks.faults = &m_faults;
     m_dispatcher.connect(sinks);
+}
+
+void WiredSubsystems::connect_interactive()
+{
+    graphics::TextWindow& window = m_display.text_window();
+    m_drawing_state.set_button_style(m_buttons);
+    m_buttons.set_icons(m_icons);
+    m_buttons.set_regions(m_regions);
+    m_buttons.set_drawing_state(m_drawing_state);
+    m_buttons.set_links(m_button_links);
+    m_buttons.set_text_expander(&m_option_variables);
+    m_icons.set_fault_reporter(m_faults);
+    m_regions.set_links(m_region_links);
+    m_regions.set_button_drawer(m_buttons);
+    m_regions.set_query_processor(m_queries);
+    m_regions.set_icons(m_icons);
+    m_regions.set_drawing_state(m_drawing_state);
+    window.set_clipboard(m_icons);
+    window.set_mouse(m_regions.cursor_mouse());
+    m_scenes.set_links(m_scene_links);
+    m_level1.set_links(m_level1_links);
+    m_rip.set_upper_levels(m_level1);
+    m_display.set_icons(m_icons);
 }
 
 } // namespace tavo::startup::wiring

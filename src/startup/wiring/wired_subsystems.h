@@ -2,13 +2,20 @@
 // shared state and connected to each other: the display (graphics device,
 // text window), the byte dispatcher with the ANSI layer, the keyboard,
 // paging and pauses, the level-0 RIP commands with graphics start-up and
-// the RIP fonts, the music and the appended archive. The viewer owns one and points its
-// ports here.
+// the RIP fonts, the level-1 commands with the buttons, icons and clipboard,
+// mouse regions and scene queue, the music and the appended archive. The
+// viewer owns one and points its ports here.
 #pragma once
 
 #include "core/shared_state.h"
 #include "graphics/rip_fonts.h"
 #include "graphics/rip_level0.h"
+#include "interactive/buttons.h"
+#include "interactive/drawing_state.h"
+#include "interactive/icons_clipboard.h"
+#include "interactive/mouse_regions.h"
+#include "interactive/rip_level1.h"
+#include "interactive/scene_queue.h"
 #include "platform/services.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
@@ -18,6 +25,7 @@
 #include "startup/wiring/display_adapter.h"
 #include "startup/wiring/frame_gate.h"
 #include "startup/wiring/input_connections.h"
+#include "startup/wiring/interactive_connections.h"
 #include "startup/wiring/music_adapter.h"
 #include "startup/wiring/option_variables_expander.h"
 #include "startup/wiring/rip_connections.h"
@@ -56,6 +64,10 @@ public:
     void set_neighbours(NeighbourPorts ports)
     {
         m_archive_hooks.set_pump(ports.pump);
+        m_region_links.set_pump(ports.pump);
+        m_region_links.set_run_app(ports.run_app);
+        if (ports.pump)
+            m_scenes.set_modal_callback(ports.pump->modal_callback());
         m_option_variables.set_values(ports.option_variables);
         m_neighbours.set_ports(std::move(ports));
     }
@@ -65,6 +77,8 @@ public:
     MusicPort& music_port() { return m_music_port; }
     KeyPort& key_port() { return m_key_port; }
     ArchivePort& archive_port() { return m_archive; }
+    MousePort& mouse_port() { return m_interactive_ports; }
+    ScenePort& scene_port() { return m_interactive_ports; }
     terminal::ByteSink& byte_sink() { return m_dispatcher; }
 
     // Whether the idle pass should show the screen now (see FrameGate).
@@ -75,8 +89,14 @@ public:
     terminal::KeyboardInput& keyboard() { return m_keyboard; }
     graphics::RipLevel0& rip() { return m_rip; }
     sound::Music& music() { return m_music; }
+    interactive::IconsClipboard& icons() { return m_icons; }
+    interactive::MouseRegions& regions() { return m_regions; }
+    interactive::Buttons& buttons() { return m_buttons; }
+    interactive::SceneQueue& scenes() { return m_scenes; }
 
 private:
+    void connect_interactive();
+
     DisplayAdapter m_display;
     sound::Music m_music;
     MusicAdapter m_music_port;
@@ -104,6 +124,20 @@ private:
     graphics::RipFonts m_rip_fonts;
     RipLevel0Connections m_rip_links;
     graphics::RipLevel0 m_rip;
+    interactive::DrawingState m_drawing_state;
+    interactive::Buttons m_buttons;
+    interactive::IconsClipboard m_icons;
+    interactive::MouseRegions m_regions;
+    // Stands in for the query processor until the text variables and the
+    // query dialogs exist: host texts, clicked or queried, are dropped.
+    interactive::NoQueryProcessor m_queries;
+    interactive::SceneQueue m_scenes;
+    interactive::RipLevel1 m_level1;
+    Level1Connections m_level1_links;
+    SceneConnections m_scene_links;
+    ButtonConnections m_button_links;
+    RegionConnections m_region_links;
+    InteractivePorts m_interactive_ports;
     RipCommandSink m_rip_sink;
     ArchiveAdapter m_archive;
     Caption m_caption;
