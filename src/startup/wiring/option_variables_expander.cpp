@@ -17,6 +17,20 @@ namespace {
         return out;
     }
 
+    // The action variables: they leave no text behind. What they do (sounds,
+    // screen and region saves, clearing, pauses) comes with the text
+    // variables; until then they are only silent.
+    constexpr std::string_view kActionNames[] = { "BEEP", "BLIP", "MUSIC", "ALARM", "PHASER", "REVPHASER",
+        "SAVEALL", "RESTOREALL", "EGW", "SAVE", "XXXXXX", "RESTORE", "RESTALL", "SMF", "RMF", "MKILL", "ETW",
+        "DTW", "STW", "RTW", "CON", "COFF", "SCB", "RCB", "PCB", "SBARON", "SBAROFF", "VT102ON", "VT102OFF",
+        "DWAYON", "DWAYOFF", "HKEYON", "HKEYOFF", "TABON", "TABOFF", "PAUSE", "WAIT", "PON", "POFF", "CLS",
+        "MORE", "POS", "CLREOL", "DELAY" };
+
+    bool is_action(const std::string& key)
+    {
+        return std::find(std::begin(kActionNames), std::end(kActionNames), key) != std::end(kActionNames);
+    }
+
 } // namespace
 
 std::optional<std::string> OptionVariablesExpander::value_of(std::string_view name) const
@@ -63,11 +77,15 @@ void OptionVariablesExpander::evaluate_variable(std::string_view name, int /*mod
     if (!m_cache || !m_cache->is_open())
         return;
     // A name we do not know comes back as it was written, lead and closing
-    // "@" included, so that "@FIRST@" stays on the screen as text.
+    // "@" included, so that "@FIRST@" stays on the screen as text; an
+    // action variable leaves nothing.
     std::string text;
+    const std::string key = upper(name);
     if (const auto value = value_of(name)) {
         text = *value;
-    } else {
+    } else if (key == "RESET") {
+        text = "$RESET$"; // its value is its own reference
+    } else if (!is_action(key)) {
         const char lead = delimiter != 0 ? static_cast<char>(delimiter) : '$';
         text.reserve(name.size() + 2);
         text += lead;

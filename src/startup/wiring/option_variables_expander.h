@@ -1,8 +1,8 @@
 // Stands in for the text variables until they exist: the option variables
 // "$TAVOOPT_A$" ... "$TAVOOPT_Z$" that start-up publishes, and
 // "$TAVO_VERSION$", in RIP text parameters and as "@NAME@" stream codes.
-// Any other "$...$" is left as it is, and any other "@NAME@" comes back as
-// it was written.
+// Any other "$...$" is left as it is; an "@NAME@" of an action variable
+// leaves nothing, and any other "@NAME@" comes back as it was written.
 #pragma once
 
 #include <map>

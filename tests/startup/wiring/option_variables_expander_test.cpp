@@ -57,16 +57,19 @@ TEST(OptionVariablesExpander, StreamCodesLeaveTheirValueOrThemselvesInTheResultR
         const char* result;
     };
     const Case cases[] = {
-        { "TAVOOPT_A", '@', "Yes" }, { "TAVO_VERSION", '@', "1.2" },
+        { "TAVOOPT_A", '@', "Yes" },
+        { "TAVO_VERSION", '@', "1.2" },
         { "FIRST", '@', "@FIRST@" }, // unknown: back as written
         { "BBS", '#', "#BBS@" }, // a "#" lead comes back with its "@" end
+        { "PAUSE", '@', "" }, // action variables leave no text
+        { "CLREOL", '@', "" },
+        { "RESET", '@', "$RESET$" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         expander.evaluate_variable(c.name, 0, c.lead);
         const auto record = rig.cache.cache_get(tavo::storage::kKeyResult);
-        ASSERT_TRUE(record);
-        EXPECT_EQ(std::string(record.chars(), record.size()), c.result);
+        EXPECT_EQ(record ? std::string(record.chars(), record.size()) : std::string(), c.result);
         rig.cache.cache_delete(tavo::storage::kKeyResult);
     }
 }
