@@ -159,27 +159,50 @@ class Raster:
         self.height = int(y_max * SUBPIXELS) - self.oy + 3
         self.rows = [0] * self.height
 
-    def ink_capsule(self, a, b, radius):
-        """Ink every cell whose centre lies within radius of segment a-b."""
+    def ink_segment(self, a, b, radius, cut_a=False, cut_b=False):
+        """Ink every cell whose centre lies within radius of segment a-b. An
+        end with a cut is square instead of round: the stroke goes on past it
+        by up to the radius and stops at a horizontal line (a steep stroke) or
+        a vertical one (a flat stroke) the radius beyond the end."""
         ax, ay = a[0] * SUBPIXELS - self.ox, a[1] * SUBPIXELS - self.oy
         bx, by = b[0] * SUBPIXELS - self.ox, b[1] * SUBPIXELS - self.oy
         r = radius * SUBPIXELS
         dx, dy = bx - ax, by - ay
         length_sq = dx * dx + dy * dy
-        j0 = max(0, int(min(ay, by) - r) - 1)
-        j1 = min(self.height - 1, int(max(ay, by) + r) + 1)
+        length = length_sq**0.5
+        steep = abs(dy) >= abs(dx)
+
+        def past_end(cx, cy, ex, ey, ox, oy):
+            # Within the stroke's band, at most the radius beyond end e along
+            # it ((ox, oy) pointing outward), and short of the cut.
+            if abs((cx - ax) * dy - (cy - ay) * dx) > r * length:
+                return False
+            if (cx - ex) * ox + (cy - ey) * oy > r * length:
+                return False
+            if steep:
+                return (cy - ey) * (1 if oy > 0 else -1) <= r
+            return (cx - ex) * (1 if ox > 0 else -1) <= r
+
+        j0 = max(0, int(min(ay, by) - r) - 2)
+        j1 = min(self.height - 1, int(max(ay, by) + r) + 2)
         for j in range(j0, j1 + 1):
             cy = j + 0.5
             lo, hi = None, None
-            # Scan the row's candidate cells; the capsule is convex, so the
-            # inked cells of a row form one run.
-            i0 = max(0, int(min(ax, bx) - r) - 1)
-            i1 = min(self.width - 1, int(max(ax, bx) + r) + 1)
+            # The inked cells of a row form one run: the shape is convex.
+            i0 = max(0, int(min(ax, bx) - 2 * r) - 1)
+            i1 = min(self.width - 1, int(max(ax, bx) + 2 * r) + 1)
             for i in range(i0, i1 + 1):
                 cx = i + 0.5
-                t = 0.0 if length_sq == 0 else max(0.0, min(1.0, ((cx - ax) * dx + (cy - ay) * dy) / length_sq))
-                px, py = ax + t * dx - cx, ay + t * dy - cy
-                if px * px + py * py <= r * r:
+                t = 0.0 if length_sq == 0 else ((cx - ax) * dx + (cy - ay) * dy) / length_sq
+                if t < 0 and cut_a and length_sq:
+                    inside = past_end(cx, cy, ax, ay, -dx, -dy)
+                elif t > 1 and cut_b and length_sq:
+                    inside = past_end(cx, cy, bx, by, dx, dy)
+                else:
+                    t = max(0.0, min(1.0, t))
+                    px, py = ax + t * dx - cx, ay + t * dy - cy
+                    inside = px * px + py * py <= r * r
+                if inside:
                     if lo is None:
                         lo = i
                     hi = i
@@ -187,6 +210,14 @@ class Raster:
                     break
             if lo is not None:
                 self.rows[j] |= ((1 << (hi - lo + 1)) - 1) << lo
+
+    def ink_box(self, x0, y0, x1, y1):
+        """Ink the cells whose centres lie in the box (font units)."""
+        i0 = max(0, int(x0 * SUBPIXELS - self.ox + 0.5))
+        i1 = min(self.width - 1, int(x1 * SUBPIXELS - self.ox - 0.5))
+        for j in range(max(0, int(y0 * SUBPIXELS - self.oy + 0.5)), min(self.height - 1, int(y1 * SUBPIXELS - self.oy - 0.5)) + 1):
+            if i1 >= i0:
+                self.rows[j] |= ((1 << (i1 - i0 + 1)) - 1) << i0
 
     def inked(self, i, j):
         return 0 <= j < self.height and 0 <= i and (self.rows[j] >> i) & 1 == 1
@@ -308,19 +339,45 @@ def whole_units(loop):
     return pts
 
 
+def distance_to_stroke(p, stroke):
+    best = float("inf")
+    for a, b in zip(stroke, stroke[1:] or stroke):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        length_sq = dx * dx + dy * dy
+        t = 0.0 if length_sq == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length_sq))
+        best = min(best, math.hypot(a[0] + t * dx - p[0], a[1] + t * dy - p[1]))
+    return best
+
+
+def free_end(stroke, end, others):
+    """Whether a stroke's end stands alone (a terminal, cut square) rather
+    than closing on itself or running into another stroke."""
+    if stroke[0] == stroke[-1]:
+        return False
+    p = stroke[end]
+    return all(distance_to_stroke(p, other) > RADIUS * 0.9 for other in others)
+
+
 def outline_glyph(strokes):
     """Closed outline loops (first point repeated at the end) of the strokes
-    drawn with the round pen."""
+    drawn with the pen: round, with square terminals and square dots."""
     if not strokes:
         return []
     xs = [x for s in strokes for x, _ in s]
     ys = [y for s in strokes for _, y in s]
-    raster = Raster(min(xs) - RADIUS, min(ys) - RADIUS, max(xs) + RADIUS, max(ys) + RADIUS)
-    for stroke in strokes:
-        if len(stroke) == 1:
-            raster.ink_capsule(stroke[0], stroke[0], RADIUS)
-        for a, b in zip(stroke, stroke[1:]):
-            raster.ink_capsule(a, b, RADIUS)
+    raster = Raster(min(xs) - 2 * RADIUS, min(ys) - 2 * RADIUS, max(xs) + 2 * RADIUS, max(ys) + 2 * RADIUS)
+    for k, stroke in enumerate(strokes):
+        sx = [x for x, _ in stroke]
+        sy = [y for _, y in stroke]
+        if max(sx) - min(sx) <= 2.5 and max(sy) - min(sy) <= 2.5:  # a dot
+            raster.ink_box(min(sx) - RADIUS, min(sy) - RADIUS, max(sx) + RADIUS, max(sy) + RADIUS)
+            continue
+        others = strokes[:k] + strokes[k + 1 :]
+        cut_first = free_end(stroke, 0, others)
+        cut_last = free_end(stroke, -1, others)
+        last = len(stroke) - 2
+        for n, (a, b) in enumerate(zip(stroke, stroke[1:])):
+            raster.ink_segment(a, b, RADIUS, cut_first and n == 0, cut_last and n == last)
     loops = []
     for loop in raster.boundary_loops():
         units = [((i + raster.ox) / SUBPIXELS, (j + raster.oy) / SUBPIXELS) for i, j in loop]
