@@ -232,6 +232,31 @@ namespace {
         }
     }
 
+    TEST_F(RegionsTest, RegionThatTheCacheCannotHoldIsRefusedAndHarmless)
+    {
+        add_named(rect(0, 0, 9, 9), "KEPT");
+        // Nothing more fits: the arena is full and the spill file fails.
+        cache_rig.files.fail_io = [](storage::testing::MemoryFileSystem::Io) { return true; };
+        for (int key = 100; cache.cache_get(static_cast<storage::Key>(key), nullptr, 256); ++key) { }
+        const int alarms_before = cache_rig.alarms();
+
+        EXPECT_EQ(add_named(rect(20, 0, 29, 9), "LOST", kRegionDefault), 0);
+        EXPECT_GT(cache_rig.alarms(), alarms_before);
+
+        // Whatever part of it got in, keys and clicks stay safe and the first
+        // region still works.
+        mouse_ready();
+        for (int i = 0; i < regions.region_count(); ++i) {
+            regions.region_track(i, 0, 0);
+            regions.region_activate(i, 0, 0);
+        }
+        regions.region_key(kKeyEnter);
+        regions.region_key(kKeyEnd);
+        query.calls.clear();
+        regions.region_activate(0, 0, 0);
+        EXPECT_EQ(query.texts(), (std::vector<std::string> { "KEPT" }));
+    }
+
     TEST_F(RegionsTest, DefaultAndCancelFlagsNameTheNewRegion)
     {
         add_named(rect(0, 0, 9, 9), "A");
