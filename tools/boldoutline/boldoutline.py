@@ -4,13 +4,16 @@
 RIP scenes draw text in this font and then flood-fill inside each letter, so
 every letter must be hollow: its outline a closed path that a fill seeded
 inside the stroke cannot leave. The letters are made from the single-stroke
-Hershey sans (futural, Debian's hershey-fonts-data; see NOTICE):
+Hershey sans (futural, Debian's hershey-fonts-data; see NOTICE), a few of
+our own design, and, for code page 437's accented letters and signs from 128
+to 175, those letters with accents added:
 
 1. each glyph's strokes are placed in font units (pixels at character size
    4, y upward from the baseline) with the vertical metrics below and a
    per-glyph horizontal fit;
-2. the strokes are drawn with a round pen of STROKE units across, into a
-   raster SUBPIXELS times finer than a font unit;
+2. the strokes are drawn with a pen of STROKE units across, round where
+   strokes join and square at their free ends and for dots, into a raster
+   SUBPIXELS times finer than a font unit;
 3. the boundary of the inked cells is traced into closed loops (outer
    boundaries and counters), simplified, and rounded to whole font units;
 4. each loop becomes a move and draws back to its first point.
@@ -215,12 +218,11 @@ class Raster:
         """Ink the cells whose centres lie in the box (font units)."""
         i0 = max(0, int(x0 * SUBPIXELS - self.ox + 0.5))
         i1 = min(self.width - 1, int(x1 * SUBPIXELS - self.ox - 0.5))
-        for j in range(max(0, int(y0 * SUBPIXELS - self.oy + 0.5)), min(self.height - 1, int(y1 * SUBPIXELS - self.oy - 0.5)) + 1):
+        j0 = max(0, int(y0 * SUBPIXELS - self.oy + 0.5))
+        j1 = min(self.height - 1, int(y1 * SUBPIXELS - self.oy - 0.5))
+        for j in range(j0, j1 + 1):
             if i1 >= i0:
                 self.rows[j] |= ((1 << (i1 - i0 + 1)) - 1) << i0
-
-    def inked(self, i, j):
-        return 0 <= j < self.height and 0 <= i and (self.rows[j] >> i) & 1 == 1
 
     def boundary_loops(self):
         """Closed loops along the cell edges between inked and blank cells,
@@ -272,8 +274,6 @@ class Raster:
                 if not outs:
                     del edges[here]
                 came, here = here, nxt
-                if here == start and (start not in edges):
-                    break
                 if here == start:
                     break
                 loop.append(here)
@@ -286,7 +286,7 @@ def simplify_closed(points, tolerance):
     if len(points) < 4:
         return points
     first = points[0]
-    far = max(range(len(points)), key=lambda k: (points[k][0] - first[0]) ** 2 + (points[k][1] - first[1]) ** 2)
+    far = max(range(len(points)), key=lambda k: math.dist(points[k], first))
     a = simplify_open(points[: far + 1], tolerance)
     b = simplify_open(points[far:] + [first], tolerance)
     return a[:-1] + b[:-1]
@@ -344,7 +344,8 @@ def distance_to_stroke(p, stroke):
     for a, b in zip(stroke, stroke[1:] or stroke):
         dx, dy = b[0] - a[0], b[1] - a[1]
         length_sq = dx * dx + dy * dy
-        t = 0.0 if length_sq == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length_sq))
+        t = 0.0 if length_sq == 0 else ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length_sq
+        t = max(0.0, min(1.0, t))
         best = min(best, math.hypot(a[0] + t * dx - p[0], a[1] + t * dy - p[1]))
     return best
 
@@ -399,8 +400,8 @@ def accent(name, cx, top):
     if name == "diaeresis":
         return [[(cx - 4.5, top + 6.5)], [(cx + 4.5, top + 6.5)]]
     if name == "ring":
-        ring = [(cx + 4 * math.cos(k * math.pi / 6), top + 8.5 + 4 * math.sin(k * math.pi / 6)) for k in range(13)]
-        return [ring]
+        angles = [k * math.pi / 6 for k in range(13)]
+        return [[(cx + 4 * math.cos(a), top + 8.5 + 4 * math.sin(a)) for a in angles]]
     if name == "tilde":
         return [[(cx - 6, top + 6), (cx - 3, top + 8.5), (cx + 1.5, top + 6.5), (cx + 5, top + 8.5)]]
     if name == "cedilla":
@@ -496,7 +497,8 @@ class Glyphs:
             strokes, advance = self.placed("a" if code == 0xA6 else "o")
             small = self.moved(strokes, 0, 17, 0.55)
             xs = [x for s in small for x, _ in s]
-            return small + [[(min(xs), 12), (max(xs), 12)]], hershey2chr.rounded(max(xs) + RADIUS + RIGHT_BEARING)
+            advance = hershey2chr.rounded(max(xs) + RADIUS + RIGHT_BEARING)
+            return small + [[(min(xs), 12), (max(xs), 12)]], advance
         if code in (0xA8, 0xAD):  # inverted question and exclamation marks
             strokes, advance = self.placed("?" if code == 0xA8 else "!", METRICS.get(char))
             return self.turned(strokes), advance
@@ -518,7 +520,8 @@ class Glyphs:
             small = self.moved(strokes, 0, 6, 0.6)
             xs = [x for s in small for x, _ in s]
             step = max(xs) - min(xs) + 1
-            return small + self.moved(small, step), hershey2chr.rounded(max(xs) + step + RADIUS + RIGHT_BEARING)
+            advance = hershey2chr.rounded(max(xs) + step + RADIUS + RIGHT_BEARING)
+            return small + self.moved(small, step), advance
         return [], 0
 
 
