@@ -328,7 +328,9 @@ void MouseRegions::region_activate(int index, int x, int y)
 {
     if (quiet())
         return;
-    if (m_current_region == -1)
+    // A region named by its key (hot key, Esc) is the one that fires, not
+    // whichever region the keys or the pointer had selected before.
+    if (m_current_region == -1 || (index >= 0 && index != m_current_region))
         region_track(index, x, y);
     if (m_current_region == -1) {
         if (m_deferred_query_state != 0)

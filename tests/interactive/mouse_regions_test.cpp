@@ -525,6 +525,31 @@ namespace {
         EXPECT_TRUE(links.apps.empty());
     }
 
+    TEST_F(RegionsTest, KeyedRegionFiresEvenWhenAnotherIsSelected)
+    {
+        add_named(rect(0, 0, 9, 9), "SELECTED");
+        add_named(rect(20, 0, 29, 9, 'q'), "QUIT");
+        add_named(rect(40, 0, 49, 9), "CANCEL", kRegionCancel);
+        struct Case {
+            int32_t key;
+            const char* host;
+        };
+        for (const Case c :
+            { Case { 'q', "QUIT" }, Case { kKeyEsc, "CANCEL" }, Case { kKeyEnter, "SELECTED" } }) {
+            SCOPED_TRACE(c.host);
+            query.calls.clear();
+            buttons.calls.clear();
+            regions.region_key(kKeyHome);
+            ASSERT_EQ(regions.current_region(), 0);
+            EXPECT_TRUE(regions.region_key(c.key));
+            EXPECT_EQ(query.texts(), (std::vector<std::string> { c.host }));
+            // The selection's highlight came off before the keyed region's
+            // went on and off.
+            EXPECT_EQ(buttons.redraws_at(0, 0) % 2, 0);
+            EXPECT_EQ(regions.current_region(), -1);
+        }
+    }
+
     TEST_F(RegionsTest, FunctionKeysRunApplicationsWhileRegionsExist)
     {
         EXPECT_FALSE(regions.region_key(kKeyF1));
