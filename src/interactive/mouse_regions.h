@@ -25,6 +25,8 @@
 // - Text variables: mouse_read, mouse_x/y/buttons, deferred_query_state,
 //   screen_reset_request, regions_kill.
 // - Query dialogs: dialog_context, region_add.
+// Saving and restoring the regions in work files (for the text variables)
+// comes with the work files themselves.
 #pragma once
 
 #include <cstdint>
