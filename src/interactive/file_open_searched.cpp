@@ -10,9 +10,23 @@ namespace {
 
     constexpr std::size_t kCopyChunk = 256;
 
+    // The file layer takes either slash as a separator.
+    constexpr std::string_view kSeparators = "\\/:";
+
     bool is_bare(std::string_view name)
     {
-        return name.find_first_of("\\:") == std::string_view::npos;
+        return name.find_first_of(kSeparators) == std::string_view::npos;
+    }
+
+    // Characters no DOS name may hold: wildcards and controls.
+    bool usable(std::string_view name)
+    {
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) < 0x20
+                || std::string_view("*?\"<>|").find(c) != std::string_view::npos)
+                return false;
+        }
+        return true;
     }
 
     bool has_extension(std::string_view name)
@@ -106,7 +120,7 @@ namespace {
 
 std::string_view base_name(std::string_view path)
 {
-    const std::size_t cut = path.find_last_of("\\:");
+    const std::size_t cut = path.find_last_of(kSeparators);
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
@@ -123,7 +137,7 @@ std::unique_ptr<platform::File> file_open_searched(const SearchedOpen& where, st
     if (creates(open_mode))
         name = base_name(name);
     std::string n(name.substr(0, kMaxSearchedName));
-    if (n.empty())
+    if (n.empty() || !usable(n))
         return nullptr;
 
     if (mode != ExtensionMode::after_plain && !ext.empty() && !has_extension(n)) {

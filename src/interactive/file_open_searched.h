@@ -34,13 +34,15 @@ struct SearchedOpen {
     terminal::FaultReporter* faults = nullptr;
 };
 
-// Null when no place held (or, creating, took) the file. opened_path, when
-// given, receives the DOS path of the file opened.
+// Null when no place held (or, creating, took) the file, or when the name
+// holds wildcards or control characters. Files are created only under their
+// base name, so a scene cannot write outside the places searched.
+// opened_path, when given, receives the DOS path of the file opened.
 std::unique_ptr<platform::File> file_open_searched(const SearchedOpen& where, std::string_view name,
     std::string_view ext, ExtensionMode mode, platform::OpenMode open_mode, platform::Share share,
     std::string* opened_path = nullptr);
 
-// The part of a path after its last backslash or colon.
+// The part of a path after its last backslash, slash or colon.
 std::string_view base_name(std::string_view path);
 
 } // namespace tavo::interactive

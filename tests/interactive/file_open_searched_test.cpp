@@ -182,6 +182,17 @@ namespace {
         EXPECT_FALSE(files.exists("OUT\\N.ICN"));
     }
 
+    TEST_F(FileOpenSearchedTest, NamesNoDosFileCouldHaveOpenNothing)
+    {
+        for (const std::string name : { "A?B", "*.ICN", "TAB\tX", "Q\"T", "P|Q" }) {
+            SCOPED_TRACE(name);
+            add("ICONS\\" + name);
+            EXPECT_EQ(open(name, ".ICN", ExtensionMode::after_plain), "");
+            EXPECT_FALSE(file_open_searched(where(), name, ".ICN", ExtensionMode::added_first,
+                platform::OpenMode::create, platform::Share::deny_all));
+        }
+    }
+
     TEST(BaseName, PartAfterTheLastBackslashOrColon)
     {
         struct Case {
@@ -189,7 +200,8 @@ namespace {
             std::string_view base;
         };
         for (const Case c : { Case { "C:\\RIP\\ICONS\\X.ICN", "X.ICN" }, Case { "A:Y.RIP", "Y.RIP" },
-                 Case { "PLAIN", "PLAIN" }, Case { "DIR\\", "" }, Case { "", "" } }) {
+                 Case { "UP/../X.RIP", "X.RIP" }, Case { "PLAIN", "PLAIN" }, Case { "DIR\\", "" },
+                 Case { "", "" } }) {
             SCOPED_TRACE(c.path);
             EXPECT_EQ(base_name(c.path), c.base);
         }

@@ -178,7 +178,10 @@ namespace {
         rig.icons.clipboard_get(0, 0, 3, 3, true);
         rig.icons.clipboard_write_icon("C:\\DOS\\EVIL.ICN");
         rig.icons.clipboard_write_icon("..\\UP");
-        EXPECT_EQ(rig.files.file_names(), (std::vector<std::string> { "ICONS\\EVIL.ICN", "ICONS\\UP.ICN" }));
+        rig.icons.clipboard_write_icon("../../UP2");
+        rig.icons.clipboard_write_icon("*.ICN");
+        EXPECT_EQ(rig.files.file_names(),
+            (std::vector<std::string> { "ICONS\\EVIL.ICN", "ICONS\\UP.ICN", "ICONS\\UP2.ICN" }));
     }
 
     // What the page copy of the text blinking does to page 1.
