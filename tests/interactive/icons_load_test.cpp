@@ -2,6 +2,8 @@
 // the rows a file holds are drawn, and a missing icon shows its box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "interactive/icon_file.h"
 #include "interactive/icons_rig.h"
 
@@ -79,6 +81,46 @@ namespace {
         EXPECT_TRUE(rig.shows(0, 0, 16, 2));
         EXPECT_EQ(rig.count_set(0, 2, 639, 349), 0);
         EXPECT_EQ(rig.icons.clip_width(), 0);
+    }
+
+    TEST_F(IconsTest, ArbitraryBytesDrawOnlyInsideTheRectangleTheirHeaderGives)
+    {
+        // Small headers, so that random rows fit the screen and get drawn.
+        uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<uint8_t>(seed >> 16);
+        };
+        int drawn = 0;
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(round);
+            rig.device.cleardevice();
+            rig.device.pages()[1].pixels.fill(0);
+            std::vector<uint8_t> bytes(static_cast<size_t>(next()) * 3);
+            for (uint8_t& b : bytes)
+                b = next();
+            if (bytes.size() > 3) {
+                bytes[1] = 0;
+                bytes[3] = 0;
+            }
+            rig.files.remove("ICONS\\JUNK.ICN");
+            rig.add_file("ICONS\\JUNK.ICN", bytes);
+            const int x = next();
+            const int y = next();
+            rig.icons.icon_load(x, y, round % 5, 0, "JUNK");
+            const int x1 = x + rig.icons.icon_w1();
+            const int y1 = y + rig.icons.icon_h1();
+            int outside = 0;
+            for (int py = 0; py < 350; ++py)
+                for (int px = 0; px < 640; ++px)
+                    outside += (px < x || px > x1 || py < y || py > y1) && rig.at(px, py) != 0 ? 1 : 0;
+            EXPECT_EQ(outside, 0);
+            drawn += rig.count_set(0, 0, 639, 349) > 0 ? 1 : 0;
+            EXPECT_EQ(std::count(rig.device.pages()[1].pixels.begin(), rig.device.pages()[1].pixels.end(), 0),
+                640 * 350);
+        }
+        // The property held where there was something to hold it for.
+        EXPECT_GE(drawn, 10);
     }
 
     TEST_F(IconsTest, NegativePositionLoadsNothing)
