@@ -216,6 +216,28 @@ namespace {
         EXPECT_TRUE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
     }
 
+    TEST_F(IconsTest, PasteAndWriteOfAParkedClipboardBringItBackFirst)
+    {
+        for (const bool paste : { true, false }) {
+            SCOPED_TRACE(paste ? "paste" : "write");
+            rig.paint(0, 0, 13, 6);
+            rig.icons.clipboard_get(0, 0, 12, 5, true);
+            // Parked, and page 1 used for something else, the size kept.
+            rig.icons.clipboard_park();
+            rig.device.pages()[1].pixels.fill(7);
+            if (paste) {
+                rig.icons.clipboard_put(200, 200, 0);
+                EXPECT_TRUE(rig.shows(200, 200, 13, 6));
+            } else {
+                rig.icons.clipboard_write_icon("BACK");
+                ASSERT_TRUE(rig.files.exists("ICONS\\BACK.ICN"));
+                EXPECT_EQ(*rig.files.contents("ICONS\\BACK.ICN"), icon_bytes(13, 6, pattern_colour));
+            }
+            EXPECT_FALSE(rig.icons.clip_parked());
+            EXPECT_FALSE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+        }
+    }
+
     TEST_F(IconsTest, UnparkReadsItsOwnParkFileNotAStaleOne)
     {
         rig.add_icon("ICONS\\TAVO$CLX.$AV", 13, 6, [](int, int) { return 9; });
