@@ -57,6 +57,7 @@ void SceneQueue::scene_queue_run()
         m_scene = m_links->scene_open(name);
         if (!m_scene)
             continue;
+        m_scene_starting = true;
         m_modal->task = this;
         if (modal_pending())
             break;
@@ -69,6 +70,12 @@ void SceneQueue::scene_player_run()
     if (!scene_playing())
         return;
     m_modal->task = nullptr;
+    // Only now: the command that queued the scene is still finishing its
+    // line when the scene is opened.
+    if (m_scene_starting) {
+        m_scene_starting = false;
+        m_links->dispatcher_line_start();
+    }
     std::array<uint8_t, kBlockBytes> block {};
     while (m_scene && !modal_pending()) {
         const int64_t block_start = m_scene->tell();

@@ -20,13 +20,17 @@ inline constexpr size_t kSceneNameMax = 80;
 
 // What the queue needs outside itself: the searching opener of the icon
 // code (default extension ".RIP", read only, denying writes) and the
-// dispatcher's command text.
+// byte dispatcher.
 class SceneQueueLinks {
 public:
     virtual ~SceneQueueLinks() = default;
     virtual std::unique_ptr<platform::File> scene_open(const std::string& /*name*/) { return nullptr; }
     virtual void cmdbuf_reset() { }
     virtual void cmdbuf_refresh() { }
+    // A scene begins at a line start, as a stream does: the command that
+    // queued it usually ends a RIP line, which leaves the dispatcher inside
+    // that line, where the scene's first "!|" would be taken for text.
+    virtual void dispatcher_line_start() { }
 };
 
 class SceneQueue final : public terminal::ModalTask {
@@ -64,6 +68,7 @@ private:
     terminal::ModalCallback m_own_modal;
     terminal::ModalCallback* m_modal = &m_own_modal;
     std::unique_ptr<platform::File> m_scene;
+    bool m_scene_starting = false;
 };
 
 } // namespace tavo::interactive

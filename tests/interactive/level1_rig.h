@@ -183,7 +183,9 @@ public:
         return file ? std::move(file)
                     : m_files.open(name + ".RIP", platform::OpenMode::read, platform::Share::deny_write);
     }
+    void dispatcher_line_start() override { ++line_starts; }
     std::vector<std::string> opened;
+    int line_starts = 0;
 
 private:
     platform::FileSystem& m_files;

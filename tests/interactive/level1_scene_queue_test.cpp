@@ -108,6 +108,8 @@ namespace {
         rig.add_file("TWO.RIP", std::string("22") + char(26) + "ignored");
         play("aQb", { "00000000ONE", "00000000NONE", "00000000TWO" });
         EXPECT_EQ(rig.scene_links.opened, (std::vector<std::string> { "ONE", "NONE", "TWO" }));
+        // Each scene that opened starts at a line start.
+        EXPECT_EQ(rig.scene_links.line_starts, 2);
         EXPECT_EQ(rig.sink.bytes, std::string("aQ11") + '\0' + "22" + '\0' + "b" + '\0');
     }
 

@@ -89,6 +89,7 @@ public:
     }
     void cmdbuf_reset() override { m_dispatcher.cmdbuf_reset(); }
     void cmdbuf_refresh() override { m_dispatcher.cmdbuf_refresh(); }
+    void dispatcher_line_start() override { m_dispatcher.dispatcher_line_start(); }
 
 private:
     platform::FileSystem& m_files;
