@@ -70,6 +70,8 @@ METRICS = {
     "f": (0, 14, 19), "g": (0, 22, 30), "i": (1, 7, 15), "l": (1, 8, 14), "m": (3, 35, 39),
     "n": (2, 25, 28), "o": (0, 23, 27), "p": (3, 26, 33), "r": (1, 14, 20), "s": (2, 22, 27),
     "t": (2, 15, 19), "u": (1, 21, 26), "v": (0, 22, 28), "w": (0, 33, 41), "y": (0, 24, 27),
+    # not measured: a double quote wide enough to keep its two strokes apart
+    '"': (0, 20, 24),
     # code page 437: inverted exclamation mark; i acute (its stem)
     "\xa1": (2, 11, 14), "\xad": (0, 9, 14),
 }
@@ -81,8 +83,17 @@ RIGHT_BEARING = 6
 
 # Glyphs of our own design, in Hershey coordinates (y downward): a
 # two-storey "a" as grotesques have it, a "t" with its stem in the middle of
-# its bar and shorter than the ascenders, and glyphs the Hershey sans lacks.
+# its bar and shorter than the ascenders; "!", "?" and "#" with their parts
+# far enough apart that the heavy pen keeps them apart at size 1; and glyphs
+# the Hershey sans lacks.
 OWN_GLYPHS = {
+    "!": [[(0, -12), (0, 0)], [(0, 8), (0, 9)]],
+    "?": [
+        [(-6, -7), (-6, -8), (-5, -10), (-4, -11), (-2, -12), (2, -12), (4, -11), (5, -10), (6, -8),
+         (6, -6), (5, -4), (4, -3), (0, -1.5), (0, 0)],
+        [(0, 8), (0, 9)],
+    ],
+    "#": [[(-2, -12), (-4, 9)], [(4, -12), (2, 9)], [(-7, -5), (7, -5)], [(-7, 3), (7, 3)]],
     "t": [
         [(0, -10.5), (0, 6), (1, 8), (3, 9), (4.5, 9)],
         [(-4.5, -5), (4, -5)],
@@ -104,7 +115,7 @@ OWN_GLYPHS = {
 
 # Glyphs whose Hershey design reaches beyond the capitals and descenders:
 # fitted between these Hershey rows first.
-FITTED_GLYPHS = {"#": (-12, 9)}
+FITTED_GLYPHS = {}
 
 
 def font_y(hy, lowercase):
