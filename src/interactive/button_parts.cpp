@@ -88,7 +88,8 @@ ChiselInset chisel_inset(int height)
 
 void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int count, int c1, int c2, int c3)
 {
-    for (int ring = 0; ring < count; ++ring) {
+    // The first ring is always drawn, even for a count of 0.
+    for (int ring = 0; ring < std::max(count, 1); ++ring) {
         device.setcolor(c1);
         device.moveto(x1, y0);
         device.lineto(x0, y0);
@@ -98,6 +99,8 @@ void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int c
         device.lineto(x1, y0);
         device.putpixel(x1, y0, c3);
         device.putpixel(x0, y1, c3);
+        device.putpixel(x0, y0, c3);
+        device.putpixel(x1, y1, c3);
         --x0;
         --y0;
         ++x1;

@@ -42,10 +42,11 @@ struct ChiselInset {
 // (inner bottom - inner top).
 ChiselInset chisel_inset(int height);
 
-// count rings: the first on the rectangle, each later one a pixel further out.
+// count rings (at least one): the first on the rectangle, each later one a
+// pixel further out.
 // Top and left in c1 (drawn from the top-right corner round to the
-// bottom-left), bottom and right in c2, and the top-right and bottom-left
-// pixels in c3. Drawn with the device's line settings and write mode.
+// bottom-left), bottom and right in c2, and the four corner pixels in c3.
+// Drawn with the device's line settings and write mode.
 void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int count, int c1, int c2, int c3);
 
 // "icon<>label<>host": the icon name up to the first "<>", the label up to

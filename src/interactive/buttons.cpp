@@ -164,10 +164,16 @@ void Buttons::button_draw(
     const int bright = style[W::bright_color];
     const int dark = style[W::dark_color];
     const int corner = style[W::corner_color];
+    // A selected button that is inverted at the end gets its pressed look
+    // from the inversion alone: its frame is drawn as if unselected, or the
+    // inversion would raise it again.
+    const bool inverted = sel && style.flag(bit::invertable) && !icon_drawn;
+    const bool pressed_frame = sel && !inverted;
 
-    if (style.flag(bit::sunken))
-        border_draw(
-            m_device, f.fx0, f.fy0, f.fx1, f.fy1, 1, sel ? bright : dark, sel ? dark : bright, corner);
+    if (style.flag(bit::sunken)) {
+        border_draw(m_device, f.fx0, f.fy0, f.fx1, f.fy1, 1, pressed_frame ? bright : dark,
+            pressed_frame ? dark : bright, corner);
+    }
 
     const bool chisel = style.flag(bit::chisel);
     if (chisel || (button_flags & kButtonDefault) != 0) {
@@ -175,10 +181,12 @@ void Buttons::button_draw(
         const int cx = inset.horizontal;
         const int cy = inset.vertical;
         if (chisel) {
+            // A groove: the dark line, then the bright one a pixel lower
+            // right inside it, so they cross at two corners.
             m_device.setcolor(dark);
-            m_device.rectangle(f.fx0 + cx + 1, f.fy0 + cy + 1, f.fx1 - cx + 1, f.fy1 - cy + 1);
+            m_device.rectangle(f.fx0 + cx, f.fy0 + cy, f.fx1 - cx - 1, f.fy1 - cy - 1);
             m_device.setcolor(bright);
-            m_device.rectangle(f.fx0 + cx, f.fy0 + cy, f.fx1 - cx, f.fy1 - cy);
+            m_device.rectangle(f.fx0 + cx + 1, f.fy0 + cy + 1, f.fx1 - cx, f.fy1 - cy);
         } else {
             // The default button's focus mark.
             m_device.setcolor(dark);
@@ -189,8 +197,8 @@ void Buttons::button_draw(
     }
 
     if (style.flag(bit::bevel)) {
-        border_draw(m_device, f.fx0 - 1, f.fy0 - 1, f.fx1 + 1, f.fy1 + 1, bevel_size, sel ? dark : bright,
-            sel ? bright : dark, corner);
+        border_draw(m_device, f.fx0 - 1, f.fy0 - 1, f.fx1 + 1, f.fy1 + 1, bevel_size,
+            pressed_frame ? dark : bright, pressed_frame ? bright : dark, corner);
     }
 
     if (style.flag(bit::auto_stamp) && (mode & kButtonAutoStamp) != 0) {
@@ -214,7 +222,7 @@ void Buttons::button_draw(
         border_draw(m_device, f.x0, f.y0, f.x1, f.y1, 1, dark, bright, corner);
     }
 
-    if (sel && style.flag(bit::invertable) && !icon_drawn)
+    if (inverted)
         invert_area(f.x0 + recess, f.y0 + recess, f.x1 - recess, f.y1 - recess);
 
     finish(saved);
@@ -284,7 +292,11 @@ void Buttons::draw_label(const Frame& f, const RegionRecord& region, std::string
     const graphics::TextSettings settings = m_text.gettextsettings();
     const LabelMetrics metrics = label_metrics(settings.font, settings.charsize);
     const int tw = m_text.textwidth(label);
-    const int th = metrics.base + descender_allowance(label, metrics);
+    // Descenders count towards the label's height only when the style asks
+    // for the vertical adjustment; otherwise labels with and without them
+    // sit on the same rows.
+    const int th
+        = metrics.base + (style.flag(bit::adjust_vertical) ? descender_allowance(label, metrics) : 0);
 
     int cx = (f.x0 + f.x1 - tw) / 2;
     int cy = (f.y0 + f.y1 - th - metrics.top) / 2;

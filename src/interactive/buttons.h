@@ -58,6 +58,7 @@ namespace style_bit {
     inline constexpr int clickable = 10;
     inline constexpr int underline_hot_key = 11;
     inline constexpr int hot_icon = 12;
+    inline constexpr int adjust_vertical = 13; // descenders lift the label
     inline constexpr int radio = 14;
     inline constexpr int sunken = 15;
     // flags2

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/device/device.h"
@@ -338,6 +339,34 @@ namespace {
         }
     }
 
+    TEST(ButtonParts, BorderDrawsItsRingsOutwardsAndAtLeastOne)
+    {
+        struct Case {
+            int count;
+            int rings;
+        };
+        const Case cases[] = { { 3, 3 }, { 1, 1 }, { 0, 1 }, { -5, 1 } };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.count);
+            auto device = std::make_unique<graphics::Device>();
+            device->initgraph();
+            border_draw(*device, 20, 20, 30, 25, c.count, 15, 8, 7);
+            for (int ring = 0; ring < 5; ++ring) {
+                SCOPED_TRACE(ring);
+                const bool drawn = ring < c.rings;
+                // Edges away from the corners, then the four corners.
+                EXPECT_EQ(pixel_at(*device, 25, 20 - ring), drawn ? 15 : 0);
+                EXPECT_EQ(pixel_at(*device, 20 - ring, 23), drawn ? 15 : 0);
+                EXPECT_EQ(pixel_at(*device, 25, 25 + ring), drawn ? 8 : 0);
+                EXPECT_EQ(pixel_at(*device, 30 + ring, 23), drawn ? 8 : 0);
+                for (const auto& [x, y] :
+                    { std::pair { 20 - ring, 20 - ring }, std::pair { 30 + ring, 20 - ring },
+                        std::pair { 20 - ring, 25 + ring }, std::pair { 30 + ring, 25 + ring } })
+                    EXPECT_EQ(pixel_at(*device, x, y), drawn ? 7 : 0);
+            }
+        }
+    }
+
     TEST(ButtonParts, TextSplitsIntoIconLabelAndRegionText)
     {
         struct Case {
@@ -395,16 +424,16 @@ namespace {
         // it.
         const std::vector<std::string> unselected = {
             "...............",
-            ".FFFFFFFFFFFF7.",
-            ".FFFFFFFFFFF78.",
-            ".FFFFFFFFFF788.",
+            ".7FFFFFFFFFFF7.",
+            ".F7FFFFFFFFF78.",
+            ".FF7FFFFFFF788.",
             ".FFF1111111888.",
             ".FFF1111111888.",
             ".FFF1111111888.",
             ".FFF1111111888.",
-            ".FF78888888888.",
-            ".F788888888888.",
-            ".7888888888888.",
+            ".FF78888888788.",
+            ".F788888888878.",
+            ".7888888888887.",
             "...............",
         };
         for (const bool selected : { false, true }) {
@@ -436,25 +465,28 @@ namespace {
         struct Case {
             int orientation;
             uint16_t flags2;
+            uint16_t flags; // besides plain
             const char* label;
             int x;
             int y;
         };
         const Case cases[] = {
-            { 2, 0, "AB", 111, 106 }, // (100 + 139 - 16) / 2, (100 + 119 - 6 - 0) / 2
-            { -1, 0, "AB", 111, 106 }, { 0, 0, "AB", 111, 92 }, // above: 100 - 6 - 2
-            { 0, 0, "gy", 111, 91 }, // descenders make th one more
-            { 1, 0, "AB", 76, 106 }, // left: 100 - 16 - 8
-            { 3, 0, "AB", 147, 106 }, // right: 139 + 8
-            { 4, 0, "AB", 111, 121 }, // below: 119 + 2
-            { 2, bit(3), "AB", 110, 106 }, // left-justified: face left + 10
-            { 4, bit(4), "AB", 113, 121 }, // right-justified: 139 - 16 - 10
-            { 3, bit(3), "AB", 147, 106 }, // justification only for even places
+            { 2, 0, 0, "AB", 111, 106 }, // (100 + 139 - 16) / 2, (100 + 119 - 6 - 0) / 2
+            { -1, 0, 0, "AB", 111, 106 }, { 0, 0, 0, "AB", 111, 92 }, // above: 100 - 6 - 2
+            { 0, 0, 0, "gy", 111, 92 }, // descenders alone do not move a label
+            { 0, 0, bit(13), "gy", 111, 91 }, // with the adjustment th is one more
+            { 0, 0, bit(13), "AB", 111, 92 }, { 1, 0, 0, "AB", 76, 106 }, // left: 100 - 16 - 8
+            { 3, 0, 0, "AB", 147, 106 }, // right: 139 + 8
+            { 4, 0, 0, "AB", 111, 121 }, // below: 119 + 2
+            { 2, bit(3), 0, "AB", 110, 106 }, // left-justified: face left + 10
+            { 4, bit(4), 0, "AB", 113, 121 }, // right-justified: 139 - 16 - 10
+            { 3, bit(3), 0, "AB", 147, 106 }, // justification only for even places
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.orientation << " " << c.label << " " << c.flags2);
+            SCOPED_TRACE(
+                testing::Message() << c.orientation << " " << c.label << " " << c.flags2 << " " << c.flags);
             device->cleardevice();
-            ButtonStyle s = style_with(bit(8), c.flags2);
+            ButtonStyle s = style_with(bit(8) | c.flags, c.flags2);
             s[W::orientation] = static_cast<uint16_t>(c.orientation);
             use_style(s);
             buttons.button_define(100, 100, 140, 120, 0, 0, std::string("<>") + c.label);
@@ -595,6 +627,30 @@ namespace {
         }
     }
 
+    TEST_F(ButtonsTest, SelectedInvertableButtonIsItsUnselectedPictureInverted)
+    {
+        // The inversion alone shows the pressed state: bevel, sunken border
+        // and chisel keep their unselected colours underneath it.
+        ButtonStyle s = style_with(bit(8) | bit(1) | bit(9) | bit(15) | bit(3) | bit(10), bit(0));
+        s[W::bevel_size] = 2;
+        use_style(s);
+        buttons.button_define(10, 10, 50, 30, 0, 0, "");
+        const std::vector<std::string> unselected = page_picture(*device, 8, 8, 51, 31);
+
+        device->cleardevice();
+        regions.added.clear();
+        buttons.button_define(10, 10, 50, 30, 0, kButtonSelected, "");
+        std::vector<std::string> inverted = unselected;
+        for (std::string& row : inverted)
+            for (char& c : row) {
+                const int colour = c == '.' ? 0 : std::stoi(std::string(1, c), nullptr, 16);
+                c = "FEDCBA987654321."[colour]; // colour ^ 15
+            }
+        EXPECT_EQ(page_picture(*device, 8, 8, 51, 31), inverted);
+        ASSERT_EQ(regions.added.size(), 1u);
+        EXPECT_EQ(regions.added[0].region.selected, 1);
+    }
+
     TEST_F(ButtonsTest, RegionRedrawOfAnInvertableButtonTogglesItsFaceInAbsoluteCoordinates)
     {
         for (const int write_mode : { 0, 1 }) {
@@ -695,7 +751,7 @@ namespace {
     TEST_F(ButtonsTest, RecessSunkenAndChiselFrameTheFace)
     {
         // Recessed, sunken and chiselled face (100,100)-(119,119), height 19:
-        // chisel insets 3 and 2.
+        // chisel insets 3 and 2; the recess ring lies two pixels outside.
         use_style(style_with(bit(8) | bit(4) | bit(15) | bit(3) | bit(10)));
         buttons.button_define(100, 100, 120, 120, 0, 0, "");
         const struct {
@@ -703,14 +759,40 @@ namespace {
             int y;
             int colour;
         } probes[] = {
-            { 98, 98, 8 }, // recess ring: dark top-left
-            { 121, 121, 15 }, // bright bottom-right
-            { 121, 98, 7 }, // corners
-            { 98, 121, 7 }, { 99, 99, 0 }, // the black gap
-            { 120, 110, 0 }, { 100, 100, 8 }, // sunken border: dark top-left
-            { 119, 119, 15 }, { 119, 100, 7 }, { 103, 102, 15 }, // chisel: bright inner rectangle
-            { 116, 117, 15 }, { 117, 118, 8 }, // its dark twin one pixel lower right
-            { 110, 110, 1 }, // the face
+            // the recess ring: dark top and left, bright bottom and right,
+            // the corner colour on all four corners
+            { 110, 98, 8 },
+            { 98, 110, 8 },
+            { 110, 121, 15 },
+            { 121, 110, 15 },
+            { 98, 98, 7 },
+            { 121, 98, 7 },
+            { 98, 121, 7 },
+            { 121, 121, 7 },
+            // the black gap inside it
+            { 99, 99, 0 },
+            { 120, 110, 0 },
+            // the sunken border on the face's edge
+            { 110, 100, 8 },
+            { 100, 110, 8 },
+            { 110, 119, 15 },
+            { 119, 110, 15 },
+            { 100, 100, 7 },
+            { 119, 119, 7 },
+            { 119, 100, 7 },
+            // the chisel groove: dark (103,102)-(115,116), then bright
+            // (104,103)-(116,117) over it where they cross
+            { 103, 102, 8 },
+            { 115, 116, 8 },
+            { 103, 110, 8 },
+            { 110, 116, 8 },
+            { 104, 103, 15 },
+            { 116, 117, 15 },
+            { 115, 103, 15 },
+            { 104, 116, 15 },
+            // the face
+            { 110, 110, 1 },
+            { 117, 118, 1 },
         };
         for (const auto& p : probes) {
             SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
