@@ -225,8 +225,9 @@ private:
         int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape = CurveShape::ellipse);
     void draw_slice(int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape);
 
-    // Polygon scan filling (polygons.cpp).
-    void fill_polygon(std::span<const Point> points);
+    // Polygon scan filling (polygons.cpp). bottom_row false leaves the
+    // lowest row out (flat edges and corners there), as fillpoly does.
+    void fill_polygon(std::span<const Point> points, bool bottom_row = true);
 
     std::array<Page, 2> m_pages {};
     int m_active_page = 0;

@@ -8,7 +8,7 @@
 
 namespace tavo::graphics {
 
-void Device::fill_polygon(std::span<const Point> points)
+void Device::fill_polygon(std::span<const Point> points, bool bottom_row)
 {
     if (points.empty())
         return;
@@ -70,9 +70,11 @@ void Device::fill_polygon(std::span<const Point> points)
             fill_span(y, crossings[i], crossings[i + 1]);
         while (next_flat < flats.size() && flats[next_flat].y < y)
             ++next_flat;
-        for (size_t f = next_flat; f < flats.size() && flats[f].y == y; ++f)
+        for (size_t f = next_flat; f < flats.size() && flats[f].y == y && (bottom_row || y < max_y); ++f)
             fill_span(y, flats[f].x0, flats[f].x1);
     }
+    if (!bottom_row)
+        return;
     // The bottom row is closed by the half-open edge rule; fill its points.
     for (size_t i = 0; i < n; ++i) {
         const Point& a = points[i];
@@ -88,16 +90,14 @@ void Device::fillpoly(std::span<const Point> points)
 {
     if (points.empty())
         return;
+    // The reference pictures show the fill leaving out the polygon's lowest
+    // row, and the outline over the fill except in colour 0: then no outline
+    // shows at all, not even where the fill does not reach.
+    fill_polygon(points, false);
+    if (m_colour == 0)
+        return;
     std::vector<Point> closed(points.begin(), points.end());
     closed.push_back(points.front());
-    // The reference pictures show the outline over the fill, except when it
-    // is drawn in colour 0: then the fill covers it where the two meet.
-    if (m_colour == 0) {
-        drawpoly(closed);
-        fill_polygon(points);
-        return;
-    }
-    fill_polygon(points);
     drawpoly(closed);
 }
 

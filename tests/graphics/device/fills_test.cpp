@@ -57,18 +57,47 @@ namespace {
             (Picture { ".......", ".FFFFF.", ".F444F.", ".F444F.", ".F444F.", ".FFFFF.", "......." }));
     }
 
-    TEST_F(DeviceTest, FillpolyInColourZeroPutsTheFillOverTheOutline)
+    TEST_F(DeviceTest, FillpolyInColourZeroDrawsNoOutlineAndLeavesOutTheLowestRow)
     {
-        dev().setcolor(0);
+        // On white, a square and a slanted quadrilateral in drawing colour 0.
+        // No black outline pixel shows, not where the fill covers the edge
+        // nor where it does not reach; the lowest row (flat edge and corners)
+        // keeps the background.
         dev().setfillstyle(kSolidFill, 15);
-        dev().bar(0, 0, 20, 20);
+        dev().bar(0, 0, 30, 20);
+        dev().setcolor(0);
         dev().setfillstyle(kSolidFill, 4);
         const Point square[] = { { 2, 2 }, { 6, 2 }, { 6, 6 }, { 2, 6 } };
         dev().fillpoly(square);
-        // Every outline pixel of a square lies on the fill's spans, so none
-        // stays black.
-        EXPECT_EQ(row(4, 1, 7), "F44444F");
-        EXPECT_EQ(row(2, 1, 7), "F44444F");
+        EXPECT_EQ(picture(1, 1, 7, 7),
+            (Picture { "FFFFFFF", "F44444F", "F44444F", "F44444F", "F44444F", "FFFFFFF", "FFFFFFF" }));
+        // The left edge from (24,2) down to (8,10) is mostly horizontal: its
+        // line pixels reach left of where the fill starts on each row.
+        const Point slanted[] = { { 24, 2 }, { 28, 2 }, { 28, 10 }, { 8, 10 } };
+        dev().fillpoly(slanted);
+        for (int y = 0; y <= 20; ++y) {
+            SCOPED_TRACE(y);
+            for (int x = 7; x <= 30; ++x)
+                EXPECT_NE(at(x, y), 0) << x;
+        }
+        EXPECT_EQ(row(10, 7, 29), std::string(23, 'F'));
+        EXPECT_EQ(at(20, 9), 4);
+    }
+
+    TEST_F(DeviceTest, FillpolyOutlineInAnotherColourCoversTheLowestRow)
+    {
+        // The fill leaves out the lowest row; a dashed outline in colour 2
+        // shows the gaps there, while the rows above are filled up to it.
+        dev().setcolor(2);
+        dev().setlinestyle(kDottedLine, 0, kNormalWidth);
+        dev().setfillstyle(kSolidFill, 4);
+        const Point square[] = { { 0, 0 }, { 15, 0 }, { 15, 6 }, { 0, 6 } };
+        dev().fillpoly(square);
+        EXPECT_EQ(at(7, 5), 4);
+        const std::string bottom = row(6, 1, 14);
+        EXPECT_EQ(bottom.find('4'), std::string::npos) << bottom;
+        EXPECT_NE(bottom.find('2'), std::string::npos) << bottom;
+        EXPECT_NE(bottom.find('.'), std::string::npos) << bottom;
     }
 
     TEST_F(DeviceTest, PolygonEdgesAreTruncatedTowardTheirUpperEnd)
