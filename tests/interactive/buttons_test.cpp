@@ -872,6 +872,39 @@ namespace {
         EXPECT_EQ(pixels_of(*device, 14), text_alone((10 + 39 - 16) / 2, (10 + 29 - 6) / 2, "Go"));
     }
 
+    TEST_F(ButtonsTest, WildCoordinatesAndBevelsStayOnTheScreenAndInTheRecord)
+    {
+        struct Case {
+            const char* name;
+            int bevel; // 0: no bevel flag
+            std::array<int, 4> rect;
+            std::array<int, 4> region;
+            bool face_visible;
+        };
+        const Case cases[] = {
+            { "wide bevel", 300, { 100, 100, 120, 110 }, { -200, -200, 419, 409 }, true },
+            { "at the 16-bit limit", 0, { 32760, 32760, 32767, 32767 }, { 32760, 32760, 32766, 32766 },
+                false },
+            { "above and left of the screen", 0, { -50, -50, -10, -10 }, { -50, -50, -11, -11 }, false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            device->cleardevice();
+            regions.added.clear();
+            ButtonStyle s = style_with(bit(8) | bit(10) | (c.bevel != 0 ? bit(9) : 0));
+            s[W::bevel_size] = static_cast<uint16_t>(c.bevel);
+            use_style(s);
+            buttons.button_define(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 0, 0, "<>Label");
+            ASSERT_EQ(regions.added.size(), 1u);
+            const RegionRecord& r = regions.added[0].region;
+            EXPECT_EQ((std::array<int, 4> { r.x0, r.y0, r.x1, r.y1 }), c.region);
+            if (c.face_visible)
+                EXPECT_EQ(pixel_at(*device, c.rect[0] + 5, c.rect[1] + 5), 1);
+            else
+                EXPECT_EQ(page_count_set(*device), 0);
+        }
+    }
+
     TEST_F(ButtonsTest, HiddenTextCursorAndBalancedStateOnEveryPath)
     {
         const uint16_t styles[] = { 0, bit(8), bit(8) | bit(1), bit(7) | bit(10) };
