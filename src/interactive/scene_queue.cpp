@@ -65,6 +65,16 @@ void SceneQueue::scene_queue_run()
     m_links->cmdbuf_refresh();
 }
 
+void SceneQueue::scene_abandon()
+{
+    if (m_modal->task != this)
+        return;
+    m_modal->task = nullptr;
+    scene_close();
+    m_scene_starting = false;
+    m_cache.cache_delete(storage::kKeySceneQueue);
+}
+
 void SceneQueue::scene_player_run()
 {
     if (!scene_playing())

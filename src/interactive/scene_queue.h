@@ -53,6 +53,13 @@ public:
     // step (a dialog, a pause) interrupts it. Does nothing with no scene.
     void scene_player_run();
 
+    // A graphics start while a scene waits as the pending modal step (an
+    // abort, or the next file after one): the scene and the names still
+    // queued are dropped, so that they cannot play into the next file. A
+    // scene that resets the screen itself is feeding, not waiting, and
+    // plays on.
+    void scene_abandon();
+
     bool scene_playing() const { return m_scene != nullptr; }
     bool modal_pending() const { return m_modal->task != nullptr; }
 

@@ -131,5 +131,29 @@ namespace {
         EXPECT_EQ(rig.sink.bytes, std::string("aQ") + scene + '\0' + "b" + '\0');
     }
 
+    TEST_F(Level1SceneQueueTest, AbandonDropsOnlyAWaitingScene)
+    {
+        rig.add_file("ONE.RIP", "1");
+        rig.add_file("TWO.RIP", "2");
+        rig.scenes.set_modal_callback(pump.modal_callback());
+        rig.scenes.scene_queue_add("ONE");
+        rig.scenes.scene_queue_add("TWO");
+        rig.scenes.scene_queue_run();
+        ASSERT_EQ(pump.modal_callback().task, &rig.scenes);
+        rig.scenes.scene_abandon();
+        EXPECT_EQ(pump.modal_callback().task, nullptr);
+        EXPECT_FALSE(rig.scenes.scene_playing());
+        EXPECT_EQ(rig.store.cache.cache_length(storage::kKeySceneQueue), 0);
+        EXPECT_FALSE(pump.modal_callback_run());
+        EXPECT_EQ(rig.sink.bytes, "");
+
+        // A scene that resets the screen while it feeds plays on.
+        rig.scenes.scene_queue_add("TWO");
+        rig.sink.on_byte = [this](uint8_t) { rig.scenes.scene_abandon(); };
+        rig.scenes.scene_queue_run();
+        while (pump.modal_callback_run()) { }
+        EXPECT_EQ(rig.sink.bytes, std::string("2") + '\0');
+    }
+
 } // namespace
 } // namespace tavo::interactive::test

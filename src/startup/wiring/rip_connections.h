@@ -13,6 +13,7 @@
 #include "interactive/buttons.h"
 #include "interactive/icons_clipboard.h"
 #include "interactive/mouse_regions.h"
+#include "interactive/scene_queue.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
 #include "startup/subsystem_ports.h"
@@ -28,13 +29,14 @@ class GraphicsStartConnections final : public graphics::GraphicsStartLinks {
 public:
     GraphicsStartConnections(terminal::Dispatcher& dispatcher, terminal::Notices& notices,
         DisplayAdapter& display, interactive::IconsClipboard& icons, interactive::MouseRegions& regions,
-        interactive::Buttons& buttons)
+        interactive::Buttons& buttons, interactive::SceneQueue& scenes)
         : m_dispatcher(dispatcher)
         , m_notices(notices)
         , m_display(display)
         , m_icons(icons)
         , m_regions(regions)
         , m_buttons(buttons)
+        , m_scenes(scenes)
     {
     }
     void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
@@ -42,6 +44,9 @@ public:
     void dispatch_string(std::string_view text) override { m_dispatcher.dispatch_string(text); }
     void text_screen_save() override;
     void text_screen_restore() override;
+    // The only modal step so far that can outlive its file is a waiting
+    // scene; dialogs and notices come later.
+    void modal_cancel() override { m_scenes.scene_abandon(); }
     void clipboard_forget() override;
     // Only leaving happens here: a start never opens a dialog.
     void dialog_context(int enter) override
@@ -60,6 +65,7 @@ private:
     interactive::IconsClipboard& m_icons;
     interactive::MouseRegions& m_regions;
     interactive::Buttons& m_buttons;
+    interactive::SceneQueue& m_scenes;
 };
 
 class RipFontConnections final : public graphics::RipFontServices {

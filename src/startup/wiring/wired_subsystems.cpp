@@ -27,7 +27,7 @@ WiredSubsystems::WiredSubsystems(
     , m_archive_hooks(m_key_port, m_notices, m_display.text_drawer())
     , m_appendix(
           platform.files, platform.process.program_file(), shared.settings, shared.run, m_archive_hooks)
-    , m_start_links(m_dispatcher, m_notices, m_display, m_icons, m_regions, m_buttons)
+    , m_start_links(m_dispatcher, m_notices, m_display, m_icons, m_regions, m_buttons, m_scenes)
     , m_rip_font_services(m_appendix, m_music, m_notices)
     , m_rip_fonts(m_display.text_drawer(), m_rip_font_services)
     , m_rip_links(m_key_port, m_dispatcher, m_music, m_notices)

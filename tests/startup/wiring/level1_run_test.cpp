@@ -44,16 +44,18 @@ struct Picture {
                 set(x, y, colour);
     }
     // One ring of a button border: top and left in the first colour, bottom
-    // and right in the second, the top-right and bottom-left corners in the
-    // third.
+    // and right in the second, its four corners in the third (as the
+    // reference pictures show them).
     void ring(int x0, int y0, int x1, int y1, uint8_t first, uint8_t second, uint8_t corner)
     {
         bar(x0, y0, x1, y0, first);
         bar(x0, y0, x0, y1, first);
         bar(x0, y1, x1, y1, second);
         bar(x1, y0, x1, y1, second);
+        set(x0, y0, corner);
         set(x1, y0, corner);
         set(x0, y1, corner);
+        set(x1, y1, corner);
     }
 };
 
