@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "interactive/file_open_searched.h"
+
 namespace tavo::interactive {
 
 namespace {
@@ -21,12 +23,6 @@ namespace {
     }
 
 } // namespace
-
-std::string_view name_without_directory(std::string_view path)
-{
-    const size_t cut = path.find_last_of("\\:");
-    return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
 
 std::optional<FoundFile> file_query_lookup(
     platform::FileSystem& files, const core::Settings& settings, std::string_view name)
@@ -65,7 +61,7 @@ std::optional<std::string> file_query_reply(
             return std::string("1\r");
         return "1." + std::to_string(found->size) + "\r";
     }
-    const auto found = file_query_lookup(files, settings, name_without_directory(name));
+    const auto found = file_query_lookup(files, settings, base_name(name));
     if (!found)
         return std::string("0\r");
     std::string shown;

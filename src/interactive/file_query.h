@@ -28,7 +28,4 @@ std::optional<FoundFile> file_query_lookup(
 std::optional<std::string> file_query_reply(
     platform::FileSystem& files, const core::Settings& settings, int mode, std::string_view name);
 
-// Everything after the last backslash or colon.
-std::string_view name_without_directory(std::string_view path);
-
 } // namespace tavo::interactive

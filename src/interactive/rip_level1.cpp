@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interactive/copy_region.h"
+#include "interactive/file_open_searched.h"
 #include "interactive/file_query.h"
 
 namespace tavo::interactive {
@@ -171,7 +172,7 @@ void RipLevel1::run_command(char letter, std::string_view params)
         break;
     case 'W':
         if (const auto f = parse_fields(params, "1s"))
-            m_parts.clipboard.clipboard_write_icon(name_without_directory(up_to_nul(f->text(1))));
+            m_parts.clipboard.clipboard_write_icon(base_name(up_to_nul(f->text(1))));
         break;
     default:
         break;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "interactive/file_query.h"
+#include "interactive/file_open_searched.h"
 
 namespace tavo::interactive {
 
@@ -25,7 +25,7 @@ void SceneQueue::scene_queue_add(std::string_view name)
     name = name.substr(0, std::min(name.size(), kSceneNameMax));
     // A NUL inside the text ends the name, as it would end a C string.
     name = name.substr(0, name.find('\0'));
-    const std::string entry(name_without_directory(name));
+    const std::string entry(base_name(name));
     const uint16_t at = m_cache.cache_length(storage::kKeySceneQueue);
     const auto grown = static_cast<uint16_t>(at + entry.size() + 1);
     const storage::CacheView view = m_cache.cache_get(storage::kKeySceneQueue, nullptr, grown);

@@ -69,6 +69,8 @@ namespace {
                 "0"
                 "A:CLIP",
                 { "clipboard_write_icon CLIP" } },
+            // Either slash separates directories: a write cannot climb out.
+            { 'W', "0../../up/CLIP.ICN", { "clipboard_write_icon CLIP.ICN" } },
             { 'B', "0102030405060708090A0B0C0D0E0F0G0H0I",
                 { "button_style_set 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18" } },
             { 'B', "01020!", {} },

@@ -79,7 +79,9 @@ namespace {
         rig.scenes.scene_queue_add("C:\\BBS\\SCENES\\NEXT.RIP");
         rig.scenes.scene_queue_add("D:MENU");
         rig.scenes.scene_queue_add("PLAIN");
-        const std::string expected = std::string("NEXT.RIP") + '\0' + "MENU" + '\0' + "PLAIN" + '\0';
+        rig.scenes.scene_queue_add("../up/LAST");
+        const std::string expected
+            = std::string("NEXT.RIP") + '\0' + "MENU" + '\0' + "PLAIN" + '\0' + "LAST" + '\0';
         EXPECT_EQ(rig.store.read(storage::kKeySceneQueue), storage::testing::bytes_of(expected));
     }
 
