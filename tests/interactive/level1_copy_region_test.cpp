@@ -79,6 +79,19 @@ namespace {
         EXPECT_EQ(rig.draw.device.pages()[0].pixels, before);
     }
 
+    TEST_F(Level1CopyRegionTest, SourceBandIsCutToTheGraphicsArea)
+    {
+        // A bottom past the graphics area ends at its last row, so fewer
+        // rows arrive.
+        paint_rows();
+        rig.draw.display.graphics_bottom = 100;
+        rig.level1.rip_level1('G', command(0, 95, 639, 120, 200));
+        const graphics::Page& page = rig.draw.device.pages()[0];
+        for (int r = 0; r <= 5; ++r)
+            EXPECT_EQ(page.get(0, 200 + r), colour(0, 95 + r)) << r;
+        EXPECT_EQ(page.get(0, 206), colour(0, 206));
+    }
+
     TEST_F(Level1CopyRegionTest, BlinkingTextCopiesOnBothPages)
     {
         paint_rows();
