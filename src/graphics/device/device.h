@@ -225,9 +225,11 @@ private:
         int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape = CurveShape::ellipse);
     void draw_slice(int x, int y, int start_deg, int end_deg, int rx, int ry, CurveShape shape);
 
-    // Polygon scan filling (polygons.cpp). bottom_row false leaves the
-    // lowest row out (flat edges and corners there), as fillpoly does.
-    void fill_polygon(std::span<const Point> points, bool bottom_row = true);
+    // Polygon scan filling (polygons.cpp). Each edge covers the rows from
+    // its top to just above its bottom; half_open fills only between those
+    // crossings, as fillpoly does, otherwise flat edges and the lowest
+    // corners are filled too, as the curved figures need.
+    void fill_polygon(std::span<const Point> points, bool half_open = false);
 
     std::array<Page, 2> m_pages {};
     int m_active_page = 0;

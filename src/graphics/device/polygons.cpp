@@ -8,7 +8,7 @@
 
 namespace tavo::graphics {
 
-void Device::fill_polygon(std::span<const Point> points, bool bottom_row)
+void Device::fill_polygon(std::span<const Point> points, bool half_open)
 {
     if (points.empty())
         return;
@@ -42,8 +42,10 @@ void Device::fill_polygon(std::span<const Point> points, bool bottom_row)
         const Point& a = points[i];
         const Point& b = points[(i + 1) % n];
         if (a.y == b.y) {
-            // A flat edge fills its own row.
-            flats.push_back(Flat { a.y, a.x, b.x });
+            // A flat edge fills its own row, unless only the edges' crossings
+            // count.
+            if (!half_open)
+                flats.push_back(Flat { a.y, a.x, b.x });
             continue;
         }
         const Point& top = a.y < b.y ? a : b;
@@ -70,10 +72,10 @@ void Device::fill_polygon(std::span<const Point> points, bool bottom_row)
             fill_span(y, crossings[i], crossings[i + 1]);
         while (next_flat < flats.size() && flats[next_flat].y < y)
             ++next_flat;
-        for (size_t f = next_flat; f < flats.size() && flats[f].y == y && (bottom_row || y < max_y); ++f)
+        for (size_t f = next_flat; f < flats.size() && flats[f].y == y; ++f)
             fill_span(y, flats[f].x0, flats[f].x1);
     }
-    if (!bottom_row)
+    if (half_open)
         return;
     // The bottom row is closed by the half-open edge rule; fill its points.
     for (size_t i = 0; i < n; ++i) {
@@ -90,10 +92,11 @@ void Device::fillpoly(std::span<const Point> points)
 {
     if (points.empty())
         return;
-    // The reference pictures show the fill leaving out the polygon's lowest
-    // row, and the outline over the fill except in colour 0: then no outline
+    // The reference pictures show the fill between the edges' crossings only,
+    // so that flat edges at the bottom of a part and the lowest row stay
+    // out, and the outline over the fill except in colour 0: then no outline
     // shows at all, not even where the fill does not reach.
-    fill_polygon(points, false);
+    fill_polygon(points, true);
     if (m_colour == 0)
         return;
     std::vector<Point> closed(points.begin(), points.end());

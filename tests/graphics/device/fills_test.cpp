@@ -84,6 +84,24 @@ namespace {
         EXPECT_EQ(at(20, 9), 4);
     }
 
+    TEST_F(DeviceTest, FillpolyFillsBetweenEdgeCrossingsOnly)
+    {
+        // A step: the flat edge from (22,7) to (12,7) is the bottom of the
+        // right part but not the lowest row. Rows take each slanted or
+        // upright edge from its top down to just above its bottom, so the
+        // step's row is filled only left of the edge going down from (12,7).
+        dev().setfillstyle(kSolidFill, 15);
+        dev().bar(0, 0, 30, 20);
+        dev().setcolor(0);
+        dev().setfillstyle(kSolidFill, 4);
+        const Point step[] = { { 2, 2 }, { 22, 2 }, { 22, 7 }, { 12, 7 }, { 12, 12 }, { 2, 12 } };
+        dev().fillpoly(step);
+        EXPECT_EQ(row(2, 1, 23), "F" + std::string(21, '4') + "F"); // the top flat edge
+        EXPECT_EQ(row(6, 1, 23), "F" + std::string(21, '4') + "F");
+        EXPECT_EQ(row(7, 1, 23), "F" + std::string(11, '4') + std::string(11, 'F'));
+        EXPECT_EQ(row(12, 1, 23), std::string(23, 'F'));
+    }
+
     TEST_F(DeviceTest, FillpolyOutlineInAnotherColourCoversTheLowestRow)
     {
         // The fill leaves out the lowest row; a dashed outline in colour 2
