@@ -108,6 +108,16 @@ void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int c
     }
 }
 
+void groove_ring_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int c1, int c2)
+{
+    device.setcolor(c2);
+    device.line(x0, y1, x1, y1);
+    device.line(x1, y0, x1, y1);
+    device.setcolor(c1);
+    device.line(x0, y0, x1, y0);
+    device.line(x0, y0, x0, y1);
+}
+
 ButtonText split_button_text(std::string_view text)
 {
     const std::size_t first = text.find(kSeparator);

@@ -49,6 +49,10 @@ ChiselInset chisel_inset(int height);
 // Drawn with the device's line settings and write mode.
 void border_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int count, int c1, int c2, int c3);
 
+// One ring of a chisel groove: bottom and right in c2, then top and left in
+// c1, which so takes all four corners but the bottom-right one.
+void groove_ring_draw(graphics::Device& device, int x0, int y0, int x1, int y1, int c1, int c2);
+
 // "icon<>label<>host": the icon name up to the first "<>", the label up to
 // the second. Without a "<>" the whole text is the icon name and there is no
 // label.

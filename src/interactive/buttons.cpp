@@ -181,12 +181,14 @@ void Buttons::button_draw(
         const int cx = inset.horizontal;
         const int cy = inset.vertical;
         if (chisel) {
-            // A groove: the dark line, then the bright one a pixel lower
-            // right inside it, so they cross at two corners.
-            m_device.setcolor(dark);
-            m_device.rectangle(f.fx0 + cx, f.fy0 + cy, f.fx1 - cx - 1, f.fy1 - cy - 1);
-            m_device.setcolor(bright);
-            m_device.rectangle(f.fx0 + cx + 1, f.fy0 + cy + 1, f.fx1 - cx, f.fy1 - cy);
+            // A groove: a ring dark above and left, bright below and right,
+            // and inside it one the other way round.
+            const int x0 = f.fx0 + cx;
+            const int y0 = f.fy0 + cy;
+            const int x1 = f.fx1 - cx;
+            const int y1 = f.fy1 - cy;
+            groove_ring_draw(m_device, x0, y0, x1, y1, dark, bright);
+            groove_ring_draw(m_device, x0 + 1, y0 + 1, x1 - 1, y1 - 1, bright, dark);
         } else {
             // The default button's focus mark.
             m_device.setcolor(dark);
@@ -298,32 +300,40 @@ void Buttons::draw_label(const Frame& f, const RegionRecord& region, std::string
     const int th
         = metrics.base + (style.flag(bit::adjust_vertical) ? descender_allowance(label, metrics) : 0);
 
-    int cx = (f.x0 + f.x1 - tw) / 2;
+    // Centred across the button's width, the odd pixel going to the right.
+    int cx = (f.x0 + f.x1 + 1 - tw) / 2;
     int cy = (f.y0 + f.y1 - th - metrics.top) / 2;
+    // Beside the button a label sits a row lower than on it, and descenders
+    // take it further down by half their depth, whatever the style says.
+    const int beside_cy
+        = (f.y0 + f.y1 + 2 - metrics.top - metrics.base + descender_allowance(label, metrics)) / 2;
     const int orientation = style.signed_word(W::orientation);
     switch (orientation) {
-    case 0:
-        cy = f.y0 - th - 2;
+    case 0: // above and below: raised by the gap over the capitals
+        cy = f.y0 - th - 2 - metrics.top;
         break;
     case 1:
         cx = f.x0 - tw - 8;
+        cy = beside_cy;
         break;
     case 3:
         cx = f.x1 + 8;
+        cy = beside_cy;
         break;
     case 4:
-        cy = f.y1 + 2;
+        cy = f.y1 + 2 - metrics.top;
         break;
     default:
         break; // centred
     }
     if (orientation % 2 == 0) {
-        const int pad = 10 + (style.flag(bit::bevel) ? style.signed_word(W::bevel_size) : 0)
-            + (style.flag(bit::chisel) ? 10 : 0);
+        // Justified labels keep the same margin from the button's outer
+        // edges on either side; a bevel does not widen it.
+        const int pad = 10 + (style.flag(bit::chisel) ? 10 : 0);
         if (style.flag2(bit::label_left))
-            cx = f.fx0 + pad;
+            cx = f.x0 + pad;
         else if (style.flag2(bit::label_right))
-            cx = f.fx1 - tw - pad;
+            cx = f.x1 + 1 - tw - pad;
     }
 
     if (style.flag(bit::drop_shadow)) {
@@ -348,8 +358,19 @@ void Buttons::draw_label(const Frame& f, const RegionRecord& region, std::string
             if (style.flag2(bit::colour_hot_key))
                 m_text.outtextxy(x, cy, letter);
             if (style.flag(bit::underline_hot_key)) {
-                const int y = cy + metrics.base + descender_allowance(letter, metrics) + 2;
-                m_device.line(x, y, x + m_text.textwidth(letter) - 1, y);
+                // Two rows below the descenders whether the letter has one
+                // or not (for the two wrapped sizes, below the baseline),
+                // as wide as the letter without its spacing column, and
+                // shadowed like the label.
+                const int depth = std::max(metrics.bottom, metrics.base);
+                const int y = cy + depth + 2;
+                const int x_end = std::max(x, x + m_text.textwidth(letter) - 2);
+                if (style.flag(bit::drop_shadow)) {
+                    m_device.setcolor(style[W::shadow_color]);
+                    m_device.line(x + 1, y + 1, x_end + 1, y + 1);
+                }
+                m_device.setcolor(underline);
+                m_device.line(x, y, x_end, y);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "graphics/device/device.h"
 #include "graphics/device/text/text_drawer.h"
 #include "graphics/page_reading.h"
+#include "graphics/text/chr_builder.h"
 #include "interactive/button_parts.h"
 #include "interactive/buttons.h"
 #include "storage/cache_rig.h"
@@ -222,12 +223,22 @@ namespace {
 
         void use_style(const ButtonStyle& s) { buttons.current_style() = s; }
 
+        // Font 1 as a small stroked font of three letters, "A" to "C".
+        static void register_stroked_font(graphics::TextDrawer& drawer)
+        {
+            drawer.registerfarbgifont(graphics::testing::build_chr(graphics::testing::l_shape_font("TRIP")));
+        }
+
         // Where a label drawn by itself at (x, y) lands, in the label colour.
-        std::vector<Pixel> text_alone(int x, int y, std::string_view label, int colour = 14)
+        std::vector<Pixel> text_alone(
+            int x, int y, std::string_view label, int colour = 14, int font = 0, int size = 1)
         {
             auto other = std::make_unique<graphics::Device>();
             other->initgraph();
             graphics::TextDrawer other_text(*other);
+            if (font != 0)
+                register_stroked_font(other_text);
+            other_text.settextstyle(font, graphics::kHorizDir, size);
             other_text.settextjustify(graphics::kLeftText, graphics::kTopText);
             other->setcolor(colour);
             other_text.outtextxy(x, y, label);
@@ -461,7 +472,8 @@ namespace {
 
     TEST_F(ButtonsTest, LabelIsPlacedByOrientationAndJustification)
     {
-        // Face (100,100)-(139,119) in font 0 size 1 (top 0, base 6, bottom 7).
+        // Face (100,100)-(139,119) in font 0 size 1 (top 0, base 6, bottom 7);
+        // with a bevel of 3 the button's outer edge is 3 pixels further out.
         struct Case {
             int orientation;
             uint16_t flags2;
@@ -471,16 +483,20 @@ namespace {
             int y;
         };
         const Case cases[] = {
-            { 2, 0, 0, "AB", 111, 106 }, // (100 + 139 - 16) / 2, (100 + 119 - 6 - 0) / 2
-            { -1, 0, 0, "AB", 111, 106 }, { 0, 0, 0, "AB", 111, 92 }, // above: 100 - 6 - 2
-            { 0, 0, 0, "gy", 111, 92 }, // descenders alone do not move a label
-            { 0, 0, bit(13), "gy", 111, 91 }, // with the adjustment th is one more
-            { 0, 0, bit(13), "AB", 111, 92 }, { 1, 0, 0, "AB", 76, 106 }, // left: 100 - 16 - 8
-            { 3, 0, 0, "AB", 147, 106 }, // right: 139 + 8
-            { 4, 0, 0, "AB", 111, 121 }, // below: 119 + 2
-            { 2, bit(3), 0, "AB", 110, 106 }, // left-justified: face left + 10
-            { 4, bit(4), 0, "AB", 113, 121 }, // right-justified: 139 - 16 - 10
-            { 3, bit(3), 0, "AB", 147, 106 }, // justification only for even places
+            { 2, 0, 0, "AB", 112, 106 }, // (100 + 139 + 1 - 16) / 2, (100 + 119 - 6 - 0) / 2
+            { -1, 0, 0, "AB", 112, 106 }, { 0, 0, 0, "AB", 112, 92 }, // above: 100 - 6 - 2 - 0
+            { 0, 0, 0, "gy", 112, 92 }, // descenders alone do not move a label on or above it
+            { 0, 0, bit(13), "gy", 112, 91 }, // with the adjustment th is one more
+            { 0, 0, bit(13), "AB", 112, 92 },
+            { 1, 0, 0, "AB", 76, 107 }, // left: 100 - 16 - 8, (100 + 119 + 2 - 0 - 6) / 2
+            { 1, 0, 0, "gy", 76, 108 }, // beside it descenders take it down: (... + 1) / 2
+            { 3, 0, 0, "AB", 147, 107 }, // right: 139 + 8
+            { 4, 0, 0, "AB", 112, 121 }, // below: 119 + 2 - 0
+            { 2, bit(3), 0, "AB", 110, 106 }, // left-justified: outer left + 10
+            { 4, bit(4), 0, "AB", 114, 121 }, // right-justified: ends 10 inside 139
+            { 2, bit(3), bit(9), "AB", 107, 106 }, // bevelled: 97 + 10, not 100 + 10 + 3
+            { 2, bit(4), bit(9), "AB", 117, 106 }, // 142 + 1 - 16 - 10
+            { 3, bit(3), 0, "AB", 147, 107 }, // justification only for even places
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(
@@ -488,9 +504,45 @@ namespace {
             device->cleardevice();
             ButtonStyle s = style_with(bit(8) | c.flags, c.flags2);
             s[W::orientation] = static_cast<uint16_t>(c.orientation);
+            s[W::bevel_size] = 3;
             use_style(s);
             buttons.button_define(100, 100, 140, 120, 0, 0, std::string("<>") + c.label);
             EXPECT_EQ(pixels_of(*device, 14), text_alone(c.x, c.y, c.label));
+        }
+    }
+
+    TEST_F(ButtonsTest, StrokedLabelsAboveAndBelowAreRaisedByTheGapOverTheirCapitals)
+    {
+        // Font 1 size 2 (top 6, base 20, bottom 24) on the face
+        // (100,100)-(139,119): above and below the text position moves up
+        // by top, so the capitals keep their distance from the button;
+        // beside it the label sits a row lower than on it.
+        register_stroked_font(text);
+        text.settextstyle(1, graphics::kHorizDir, 2);
+        const int tw = text.textwidth("AB");
+        ASSERT_GT(tw, 0);
+        struct Case {
+            int orientation;
+            int x;
+            int y;
+        };
+        const Case cases[] = {
+            { 0, (100 + 139 + 1 - tw) / 2, 100 - 20 - 2 - 6 },
+            { 4, (100 + 139 + 1 - tw) / 2, 119 + 2 - 6 },
+            { 2, (100 + 139 + 1 - tw) / 2, (100 + 119 - 20 - 6) / 2 },
+            { 1, 100 - tw - 8, (100 + 119 + 2 - 6 - 20) / 2 },
+            { 3, 139 + 8, (100 + 119 + 2 - 6 - 20) / 2 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.orientation);
+            device->cleardevice();
+            ButtonStyle s = style_with(bit(8));
+            s[W::orientation] = static_cast<uint16_t>(c.orientation);
+            use_style(s);
+            buttons.button_define(100, 100, 140, 120, 0, 0, "<>AB");
+            const std::vector<Pixel> drawn = pixels_of(*device, 14);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn, text_alone(c.x, c.y, "AB", 14, 1, 2));
         }
     }
 
@@ -513,8 +565,8 @@ namespace {
     {
         use_style(style_with(bit(8) | bit(5)));
         buttons.button_define(100, 100, 140, 120, 0, 0, "<>AB");
-        std::vector<Pixel> shadow = text_alone(112, 107, "AB", 4);
-        const std::vector<Pixel> label = text_alone(111, 106, "AB");
+        std::vector<Pixel> shadow = text_alone(113, 107, "AB", 4);
+        const std::vector<Pixel> label = text_alone(112, 106, "AB");
         std::erase_if(shadow, [&](const Pixel& p) { return std::ranges::find(label, p) != label.end(); });
         EXPECT_EQ(pixels_of(*device, 14), label);
         EXPECT_EQ(pixels_of(*device, 4), shadow);
@@ -522,13 +574,14 @@ namespace {
 
     TEST_F(ButtonsTest, HotKeyIsMarkedOnlyWhereItOccursWithTheSameCase)
     {
-        // Label "Exit" centred on (100,100)-(139,119): x 103 + width of what
-        // precedes the letter, baseline 106 + 6.
+        // Label "Exit" centred on (100,100)-(139,119): x 104 + width of what
+        // precedes the letter; the underline two rows below the descenders'
+        // row 106 + 7, as wide as the letter's 7 columns of ink.
         struct Case {
             int hot_key;
             std::optional<int> letter_x;
         };
-        const Case cases[] = { { 'x', 111 }, { 'E', 103 }, { 'X', std::nullopt }, { 'q', std::nullopt },
+        const Case cases[] = { { 'x', 112 }, { 'E', 104 }, { 'X', std::nullopt }, { 'q', std::nullopt },
             { 0x2D00, std::nullopt } };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.hot_key);
@@ -542,10 +595,28 @@ namespace {
             }
             const char letter[2] = { static_cast<char>(c.hot_key), '\0' };
             std::vector<Pixel> expected = text_alone(*c.letter_x, 106, letter, 12);
-            for (int x = *c.letter_x; x < *c.letter_x + 8; ++x)
-                expected.push_back({ x, 106 + 6 + 2 });
+            for (int x = *c.letter_x; x < *c.letter_x + 7; ++x)
+                expected.push_back({ x, 106 + 7 + 2 });
             EXPECT_EQ(marked, expected);
         }
+    }
+
+    TEST_F(ButtonsTest, HotKeyUnderlineTakesTheLabelsShadow)
+    {
+        // "Exit" at (104,106) with its shadow a pixel down and right; the
+        // underline of "E" at row 115, columns 104-110, gets one too.
+        use_style(style_with(bit(8) | bit(11) | bit(5)));
+        buttons.button_define(100, 100, 140, 120, 'E', 0, "<>Exit");
+        std::vector<Pixel> underline;
+        for (int x = 104; x <= 110; ++x)
+            underline.push_back({ x, 115 });
+        EXPECT_EQ(pixels_of(*device, 12), underline);
+        std::vector<Pixel> shadow = text_alone(105, 107, "Exit", 4);
+        for (int x = 105; x <= 111; ++x)
+            shadow.push_back({ x, 116 });
+        const std::vector<Pixel> label = text_alone(104, 106, "Exit");
+        std::erase_if(shadow, [&](const Pixel& p) { return std::ranges::find(label, p) != label.end(); });
+        EXPECT_EQ(pixels_of(*device, 4), shadow);
     }
 
     TEST_F(ButtonsTest, MarkedLettersAreTakenOutOfTheLabelAndDrawnInTheUnderlineColour)
@@ -570,7 +641,7 @@ namespace {
             buttons.button_draw(
                 r, 0, std::string("<>") + c.label, kButtonRectIsFace | kButtonFull | kButtonMarkHotKey, s);
             const int width = 8 * static_cast<int>(std::string_view(c.drawn).size());
-            const int x = (100 + 139 - width) / 2;
+            const int x = (100 + 139 + 1 - width) / 2;
             std::vector<Pixel> label = text_alone(x, 106, c.drawn);
             const std::vector<Pixel> marked = text_alone(x + 8 * c.marked_at, 106, c.marked, 12);
             std::erase_if(
@@ -590,7 +661,7 @@ namespace {
 
         ASSERT_EQ(expander.seen.size(), 1u);
         EXPECT_EQ(expander.seen[0], "$NAME$");
-        EXPECT_EQ(pixels_of(*device, 14), text_alone((100 + 139 - 24) / 2, 106, "Bob"));
+        EXPECT_EQ(pixels_of(*device, 14), text_alone((100 + 139 + 1 - 24) / 2, 106, "Bob"));
         EXPECT_GE(links.refreshes, refreshes_before + 2); // after the label and after the region
         ASSERT_EQ(regions.added.size(), 1u);
         EXPECT_EQ(regions.added[0].text, "<>$NAME$<>say $NAME$");
@@ -780,9 +851,12 @@ namespace {
             { 100, 100, 7 },
             { 119, 119, 7 },
             { 119, 100, 7 },
-            // the chisel groove: dark (103,102)-(115,116), then bright
-            // (104,103)-(116,117) over it where they cross
+            // the chisel groove (103,102)-(116,117): its outer ring dark
+            // above and left, bright below and right, the inner ring the
+            // other way round; top and left take the corners they share
             { 103, 102, 8 },
+            { 116, 102, 8 },
+            { 103, 117, 8 },
             { 115, 116, 8 },
             { 103, 110, 8 },
             { 110, 116, 8 },
@@ -869,7 +943,7 @@ namespace {
 
         ASSERT_EQ(regions.added.size(), 1u);
         EXPECT_EQ(regions.added[0].text, "<>Go<>run");
-        EXPECT_EQ(pixels_of(*device, 14), text_alone((10 + 39 - 16) / 2, (10 + 29 - 6) / 2, "Go"));
+        EXPECT_EQ(pixels_of(*device, 14), text_alone((10 + 39 + 1 - 16) / 2, (10 + 29 - 6) / 2, "Go"));
     }
 
     TEST_F(ButtonsTest, WildCoordinatesAndBevelsStayOnTheScreenAndInTheRecord)
