@@ -212,6 +212,30 @@ TEST(ChrFonts, DamagedFilesAreRefusedByTheStrictReading)
     EXPECT_FALSE(parse_chr(bad_signature, why));
 }
 
+// Upright faces keep every glyph's ink within its own advance (a pixel of
+// overhang allowed on the left): a letter that reaches into its neighbour's
+// cell shows a wrong advance or ink extent in the fitted metrics. The two
+// slanted faces (SCRI, TSCR) lean into their neighbours by design.
+TEST(ChrFonts, UprightGlyphsStayWithinTheirAdvance)
+{
+    for (const char* name : kFontNames) {
+        const std::string font_name(name);
+        if (font_name == "SCRI" || font_name == "TSCR")
+            continue;
+        SCOPED_TRACE(name);
+        std::string why;
+        const auto font = parse_chr(read_file(font_dir() / (font_name + ".CHR")), why);
+        ASSERT_TRUE(font) << why;
+        for (char c = '!'; c <= '~'; ++c) {
+            const int advance = font->widths[static_cast<size_t>(c - ' ')];
+            for (const auto& p : glyph(*font, c)) {
+                EXPECT_GE(p.x, -1) << c;
+                EXPECT_LE(p.x, advance) << c;
+            }
+        }
+    }
+}
+
 // The rows of capital tops, baseline and descender bottoms of a top-justified
 // text: the baseline lies org_to_cap scaled below the text position, every
 // glyph y is scaled on its own and subtracted from it.

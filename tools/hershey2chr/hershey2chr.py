@@ -23,6 +23,10 @@ toward zero on its own. The capital and descender distances below were
 chosen so that the rows of the capitals' top, the baseline and the
 descenders' bottom come out as the label metrics table expects at the ten
 sizes (tests/graphics/chr_label_metrics_test.cpp states how close).
+
+Across, the glyphs that scenes' texts show often keep their Hershey shape
+but get their own advance width and ink extent (METRICS), measured on
+screenshots so that lines and letters land where scenes put them.
 """
 import os
 import struct
@@ -50,6 +54,73 @@ FONTS = [
     ("LCOM", "timesr", 1.04, 34, 21, 7, 7, "roman complex"),
     ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
 ]
+
+# Horizontal metrics fitted per glyph: (left edge of the ink, right edge of
+# the ink, advance) in font units, measured on screenshots of scenes' texts
+# so that letters stand where the scenes were laid out for them. A glyph's
+# strokes are stretched between its ink edges. Glyphs not listed keep the
+# font's x factor.
+METRICS = {
+    "TRIP": {
+        ' ': (0, 0, 14), '!': (0, 1, 10), '*': (-1, 5, 12), ',': (0, 1, 6), '.': (1, 2, 8),
+        '1': (3, 12, 24), '2': (-1, 12, 19), 'A': (1, 17, 19), 'B': (1, 18, 20), 'C': (0, 16, 19),
+        'E': (0, 16, 19), 'L': (1, 16, 19), 'O': (7, 17, 19), 'P': (0, 17, 20), 'R': (0, 20, 20),
+        'S': (1, 15, 18), 'T': (0, 16, 18), 'W': (1, 21, 23), 'a': (-1, 16, 17), 'b': (0, 17, 19),
+        'c': (0, 12, 17), 'd': (0, 16, 20), 'e': (0, 13, 16), 'f': (3, 10, 13), 'g': (0, 13, 15),
+        'h': (0, 17, 21), 'i': (1, 7, 10), 'l': (-1, 9, 11), 'm': (0, 30, 31), 'n': (0, 17, 21),
+        'o': (0, 13, 18), 'p': (0, 15, 19), 'r': (-1, 14, 15), 's': (0, 11, 15), 't': (0, 10, 15),
+        'u': (0, 19, 21), 'v': (3, 15, 20), 'w': (0, 22, 22), 'y': (1, 16, 19),
+    },
+    "LITT": {
+        ' ': (0, 0, 6), '!': (0, 0, 2), '#': (0, 4, 6), '%': (0, 5, 7), "'": (1, 1, 2),
+        '(': (0, 2, 4), ')': (2, 3, 4), '+': (0, 4, 6), ',': (2, 2, 4), '-': (0, 6, 7),
+        '/': (0, 6, 6), '0': (1, 4, 6), '1': (2, 2, 6), '2': (0, 5, 7), '3': (1, 4, 6),
+        '4': (2, 6, 6), '5': (2, 5, 6), '6': (2, 5, 6), '7': (0, 6, 8), '9': (2, 6, 6),
+        ':': (2, 2, 4), '@': (1, 5, 7), 'A': (0, 4, 5), 'B': (0, 4, 5), 'E': (0, 3, 5),
+        'F': (0, 4, 6), 'G': (0, 4, 6), 'H': (0, 4, 6), 'I': (1, 1, 3), 'L': (0, 4, 5),
+        'M': (0, 4, 6), 'N': (0, 4, 6), 'O': (1, 7, 8), 'R': (0, 4, 6), 'S': (0, 5, 6),
+        'T': (0, 4, 6), 'W': (1, 6, 8), '_': (0, 4, 5), 'a': (2, 4, 7), 'b': (0, 4, 5),
+        'c': (1, 5, 7), 'd': (0, 4, 7), 'e': (0, 4, 6), 'f': (0, 1, 4), 'g': (0, 4, 6),
+        'h': (0, 4, 5), 'i': (1, 1, 3), 'k': (0, 3, 6), 'l': (2, 2, 3), 'm': (1, 5, 6),
+        'n': (0, 4, 6), 'o': (1, 5, 7), 'p': (2, 5, 7), 'r': (1, 4, 6), 's': (1, 4, 7),
+        't': (1, 2, 4), 'u': (1, 5, 7), 'v': (0, 4, 4), 'w': (0, 4, 6), 'y': (1, 5, 6),
+    },
+    "SANS": {
+        ' ': (0, 0, 19), '2': (0, 14, 22), '3': (0, 14, 19), '8': (-1, 12, 20), 'a': (0, 13, 18),
+        'g': (1, 14, 21), 'o': (2, 11, 19), 'r': (2, 8, 14),
+    },
+    "GOTH": {
+        ' ': (0, 0, 12), 'A': (1, 20, 20), 'B': (6, 25, 27), 'S': (0, 19, 20), 'a': (0, 12, 15),
+        'c': (-1, 12, 12), 'd': (0, 11, 13), 'e': (-1, 10, 13), 'f': (1, 13, 13), 'g': (4, 19, 23),
+        'h': (0, 14, 16), 'i': (-1, 5, 7), 'l': (0, 7, 10), 'm': (-1, 21, 22), 'n': (0, 12, 16),
+        'o': (-1, 13, 15), 'r': (0, 12, 14), 's': (2, 13, 16), 't': (0, 9, 9), 'u': (2, 16, 18),
+        'y': (1, 15, 17),
+    },
+    "SCRI": {
+        ' ': (0, 0, 13), ',': (-2, 0, 13), '.': (2, 3, 8), 'a': (-1, 10, 15), 'e': (-3, 4, 14),
+        'f': (-5, 4, 5), 'g': (2, 12, 19), 'h': (-4, 6, 9), 'i': (4, 10, 9), 'l': (1, 8, 8),
+        'n': (-4, 8, 14), 'o': (4, 13, 9), 'r': (-1, 12, 12), 's': (-4, 4, 10), 't': (1, 9, 9),
+        'u': (-3, 7, 14), 'w': (1, 16, 20), 'y': (0, 15, 18),
+    },
+    "TSCR": {
+        ' ': (0, 0, 13), '!': (-2, 6, 10), "'": (1, 4, 5), '.': (1, 3, 8), '1': (6, 16, 22),
+        '2': (1, 18, 19), '@': (1, 22, 22), 'A': (2, 17, 20), 'B': (1, 21, 23), 'C': (1, 18, 20),
+        'D': (0, 20, 25), 'E': (2, 20, 23), 'F': (3, 21, 23), 'I': (-4, 10, 12), 'L': (2, 16, 18),
+        'M': (4, 28, 29), 'N': (4, 24, 24), 'O': (1, 16, 18), 'P': (1, 22, 25), 'R': (-1, 20, 22),
+        'S': (0, 19, 22), 'T': (1, 18, 21), 'U': (1, 21, 24), 'W': (2, 17, 30), 'a': (2, 14, 20),
+        'b': (0, 10, 12), 'c': (3, 11, 16), 'd': (1, 13, 20), 'e': (0, 14, 17), 'f': (-6, 14, 14),
+        'g': (-1, 16, 14), 'h': (1, 19, 22), 'i': (3, 10, 13), 'k': (0, 15, 19), 'l': (0, 4, 11),
+        'm': (0, 33, 34), 'n': (-1, 23, 26), 'o': (0, 14, 17), 'p': (0, 19, 23), 'r': (-2, 15, 16),
+        's': (-2, 11, 16), 't': (2, 9, 13), 'u': (1, 23, 24), 'v': (-1, 16, 18), 'w': (-2, 23, 26),
+        'y': (-3, 17, 21),
+    },
+    "LCOM": {
+        ' ': (0, 0, 12), '@': (-1, 18, 34), 'a': (1, 15, 21), 'g': (2, 16, 17), 'o': (4, 18, 21),
+    },
+    "EURO": {
+        'i': (-1, 1, 13), 'l': (0, 0, 13), 'n': (5, 18, 24), 'o': (-1, 21, 29), 't': (1, 16, 16),
+    },
+}
 
 # Glyphs whose Hershey design reaches beyond the capitals and descenders
 # while RIP fonts keep them within: fitted between these Hershey rows.
@@ -105,14 +176,29 @@ def rounded(v):
     return int(v + 0.5) if v >= 0 else -int(-v + 0.5)
 
 
-def convert_glyph(glyph, x_factor, cap, desc, hershey_desc):
+def convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics=None):
+    """Advance width and strokes in font units. Without metrics the glyph is
+    scaled across by x_factor from its left extent; metrics (ink left, ink
+    right, advance) stretch its strokes between the two ink edges instead."""
     left, right, strokes = glyph
     up = cap / HERSHEY_CAP
     down = desc / hershey_desc
+    advance = rounded((right - left) * x_factor)
+    x_of = lambda x: (x - left) * x_factor  # noqa: E731
+    if metrics and strokes:
+        ink_left, ink_right, advance = metrics
+        xs = [x for s in strokes for x, _ in s]
+        x0, x1 = min(xs), max(xs)
+        if x1 > x0:
+            x_of = lambda x: ink_left + (x - x0) * (ink_right - ink_left) / (x1 - x0)  # noqa: E731
+        else:  # a vertical stroke or a dot: in the middle of its ink extent
+            x_of = lambda x: (ink_left + ink_right) / 2  # noqa: E731
+    elif metrics:
+        advance = metrics[2]
 
     def point(x, y):
         h = HERSHEY_BASELINE - y  # upward from the baseline
-        return rounded((x - left) * x_factor), rounded(h * (up if h >= 0 else down))
+        return rounded(x_of(x)), rounded(h * (up if h >= 0 else down))
 
     out = []
     for stroke in strokes:
@@ -124,7 +210,7 @@ def convert_glyph(glyph, x_factor, cap, desc, hershey_desc):
         if len(pts) == 1:
             pts.append(pts[0])  # a dot still draws
         out.append(pts)
-    return rounded((right - left) * x_factor), out
+    return advance, out
 
 
 def encode_strokes(strokes):
@@ -179,15 +265,25 @@ def chr_file(name, org_to_cap, desc, glyphs, description):
     return file_header + font_data
 
 
-def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, description, jhf_dir):
+def source_glyphs(source, jhf_dir):
+    """The printable ASCII glyphs of a Hershey face, fitted between rows where
+    FITTED_GLYPHS says so."""
     glyphs = parse_jhf(os.path.join(jhf_dir, source + ".jhf"))
     if len(glyphs) < CHAR_COUNT:
         raise ValueError("%s: only %d glyphs" % (source, len(glyphs)))
-    converted = []
+    out = []
     for code, glyph in enumerate(glyphs[:CHAR_COUNT], FIRST_CHAR):
         if chr(code) in FITTED_GLYPHS:
             glyph = fit_rows(glyph, *FITTED_GLYPHS[chr(code)])
-        converted.append(convert_glyph(glyph, x_factor, cap, desc, hershey_desc))
+        out.append(glyph)
+    return out
+
+
+def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, description, jhf_dir):
+    metrics = METRICS.get(name, {})
+    converted = []
+    for code, glyph in enumerate(source_glyphs(source, jhf_dir), FIRST_CHAR):
+        converted.append(convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics.get(chr(code))))
     return chr_file(name, org_to_cap, desc, converted,
                     "%s, from the Hershey fonts (%s)" % (description, source))
 
