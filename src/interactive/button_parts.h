@@ -30,7 +30,7 @@ LabelMetrics label_metrics(int font, int char_size);
 bool is_descender(char c);
 
 // bottom - base when the text holds a descender, else 0; negative for the two
-// wrapped entries, which places such a label lower.
+// wrapped entries.
 int descender_allowance(std::string_view text, const LabelMetrics& metrics);
 
 struct ChiselInset {

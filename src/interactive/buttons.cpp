@@ -294,9 +294,9 @@ void Buttons::draw_label(const Frame& f, const RegionRecord& region, std::string
     const graphics::TextSettings settings = m_text.gettextsettings();
     const LabelMetrics metrics = label_metrics(settings.font, settings.charsize);
     const int tw = m_text.textwidth(label);
-    // Descenders count towards the label's height only when the style asks
-    // for the vertical adjustment; otherwise labels with and without them
-    // sit on the same rows.
+    // On the button, above and below it, descenders count towards the
+    // label's height only when the style asks for the vertical adjustment;
+    // otherwise labels with and without them sit on the same rows.
     const int th
         = metrics.base + (style.flag(bit::adjust_vertical) ? descender_allowance(label, metrics) : 0);
 
