@@ -55,70 +55,72 @@ FONTS = [
     ("EURO", "futural", 1.6, 54, 42, 10, 7, "tall sans simplex"),
 ]
 
+# The glyphs measured on screenshots start their ink this many font units
+# nearer the pen than Hershey's side bearings put it (the median over each
+# font's measured glyphs); the glyphs not measured are moved so as well.
+INK_SHIFT = {"TRIP": -2, "SANS": -3, "GOTH": -2, "TSCR": -2, "EURO": -5}
+
 # Horizontal metrics fitted per glyph: (left edge of the ink, right edge of
 # the ink, advance) in font units, measured on screenshots of scenes' texts
 # so that letters stand where the scenes were laid out for them. A glyph's
 # strokes are stretched between its ink edges. Glyphs not listed keep the
-# font's x factor.
+# font's x factor and its ink shift.
 METRICS = {
     "TRIP": {
         ' ': (0, 0, 14), '!': (0, 1, 10), '*': (-1, 5, 12), ',': (0, 1, 6), '.': (1, 2, 8),
-        '1': (3, 12, 24), '2': (-1, 12, 19), 'A': (1, 17, 19), 'B': (1, 18, 20), 'C': (0, 16, 19),
-        'E': (0, 16, 19), 'L': (1, 16, 19), 'O': (7, 17, 19), 'P': (0, 17, 20), 'R': (0, 20, 20),
+        '1': (3, 12, 24), '2': (-1, 12, 23), 'A': (1, 17, 19), 'B': (1, 18, 20), 'C': (0, 16, 19),
+        'E': (0, 16, 19), 'L': (1, 16, 19), 'O': (7, 17, 19), 'P': (0, 17, 22), 'R': (-1, 18, 20),
         'S': (1, 15, 18), 'T': (0, 16, 18), 'W': (1, 21, 23), 'a': (-1, 16, 17), 'b': (0, 17, 19),
         'c': (0, 12, 17), 'd': (0, 16, 20), 'e': (0, 13, 16), 'f': (3, 10, 13), 'g': (0, 13, 15),
-        'h': (0, 17, 21), 'i': (1, 7, 10), 'l': (-1, 9, 11), 'm': (0, 30, 31), 'n': (0, 17, 21),
-        'o': (0, 13, 18), 'p': (0, 15, 19), 'r': (-1, 14, 15), 's': (0, 11, 15), 't': (0, 10, 15),
-        'u': (0, 19, 21), 'v': (3, 15, 20), 'w': (0, 22, 22), 'y': (1, 16, 19),
+        'h': (0, 19, 21), 'i': (1, 7, 10), 'l': (-1, 9, 11), 'm': (0, 30, 31), 'o': (0, 14, 18),
+        'r': (-1, 14, 15), 's': (0, 11, 15), 't': (0, 10, 15), 'u': (0, 19, 21), 'v': (1, 17, 20),
+        'w': (0, 22, 22), 'y': (1, 16, 19),
     },
     "LITT": {
         ' ': (0, 0, 6), '!': (0, 0, 2), '#': (0, 4, 6), '%': (0, 5, 7), "'": (1, 1, 2),
-        '(': (0, 2, 4), ')': (2, 3, 4), '+': (0, 4, 6), ',': (2, 2, 4), '-': (0, 6, 7),
-        '/': (0, 6, 6), '0': (1, 4, 6), '1': (2, 2, 6), '2': (0, 5, 7), '3': (1, 4, 6),
-        '4': (2, 6, 6), '5': (2, 5, 6), '6': (2, 5, 6), '7': (0, 6, 8), '9': (2, 6, 6),
-        ':': (2, 2, 4), '@': (1, 5, 7), 'A': (0, 4, 5), 'B': (0, 4, 5), 'E': (0, 3, 5),
-        'F': (0, 4, 6), 'G': (0, 4, 6), 'H': (0, 4, 6), 'I': (1, 1, 3), 'L': (0, 4, 5),
-        'M': (0, 4, 6), 'N': (0, 4, 6), 'O': (1, 7, 8), 'R': (0, 4, 6), 'S': (0, 5, 6),
-        'T': (0, 4, 6), 'W': (1, 6, 8), '_': (0, 4, 5), 'a': (2, 4, 7), 'b': (0, 4, 5),
-        'c': (1, 5, 7), 'd': (0, 4, 7), 'e': (0, 4, 6), 'f': (0, 1, 4), 'g': (0, 4, 6),
-        'h': (0, 4, 5), 'i': (1, 1, 3), 'k': (0, 3, 6), 'l': (2, 2, 3), 'm': (1, 5, 6),
-        'n': (0, 4, 6), 'o': (1, 5, 7), 'p': (2, 5, 7), 'r': (1, 4, 6), 's': (1, 4, 7),
-        't': (1, 2, 4), 'u': (1, 5, 7), 'v': (0, 4, 4), 'w': (0, 4, 6), 'y': (1, 5, 6),
+        '(': (0, 2, 4), '+': (0, 4, 6), ',': (0, 0, 4), '-': (0, 5, 7), '/': (0, 6, 6),
+        '0': (1, 4, 6), '1': (2, 2, 6), '2': (0, 5, 7), '3': (1, 4, 6), '4': (2, 6, 6),
+        '5': (2, 5, 6), '6': (2, 5, 6), '7': (0, 6, 8), '9': (2, 6, 6), ':': (2, 2, 4),
+        '@': (1, 5, 7), 'A': (0, 4, 5), 'B': (0, 4, 5), 'E': (0, 3, 5), 'F': (0, 4, 6),
+        'G': (0, 4, 6), 'H': (0, 4, 6), 'I': (1, 1, 3), 'L': (0, 4, 5), 'M': (0, 4, 6),
+        'N': (0, 4, 6), 'O': (1, 7, 8), 'R': (0, 4, 6), 'S': (0, 5, 6), 'T': (0, 4, 6),
+        'W': (1, 6, 8), '_': (0, 4, 5), 'a': (2, 4, 7), 'b': (0, 4, 5), 'c': (1, 5, 7),
+        'd': (0, 4, 7), 'e': (0, 4, 6), 'f': (0, 1, 4), 'g': (0, 4, 6), 'h': (0, 4, 5),
+        'i': (1, 1, 3), 'k': (0, 3, 6), 'l': (2, 2, 3), 'm': (1, 5, 6), 'n': (0, 4, 6),
+        'o': (1, 5, 7), 'p': (2, 5, 7), 'r': (0, 3, 6), 's': (1, 3, 7), 't': (1, 2, 4),
+        'u': (1, 5, 7), 'v': (0, 4, 4), 'w': (0, 4, 6), 'y': (1, 5, 6),
     },
     "SANS": {
-        ' ': (0, 0, 19), '2': (0, 14, 22), '3': (0, 14, 19), '8': (-1, 12, 20), 'a': (0, 13, 18),
-        'g': (1, 14, 21), 'o': (2, 11, 19), 'r': (2, 8, 14),
+        ' ': (0, 0, 17), '2': (0, 14, 24), '3': (-1, 11, 20), '8': (-1, 12, 20), 'a': (1, 14, 18),
+        'g': (1, 14, 21), 'o': (-1, 8, 19), 'r': (0, 8, 12),
     },
     "GOTH": {
         ' ': (0, 0, 12), 'A': (1, 20, 20), 'B': (6, 25, 27), 'S': (0, 19, 20), 'a': (0, 12, 15),
-        'c': (-1, 12, 12), 'd': (0, 11, 13), 'e': (-1, 10, 13), 'f': (1, 13, 13), 'g': (4, 19, 23),
-        'h': (0, 14, 16), 'i': (-1, 5, 7), 'l': (0, 7, 10), 'm': (-1, 21, 22), 'n': (0, 12, 16),
-        'o': (-1, 13, 15), 'r': (0, 12, 14), 's': (2, 13, 16), 't': (0, 9, 9), 'u': (2, 16, 18),
-        'y': (1, 15, 17),
+        'c': (-1, 11, 12), 'd': (-1, 11, 13), 'e': (-1, 10, 13), 'f': (0, 12, 13), 'g': (4, 19, 22),
+        'h': (-1, 13, 16), 'i': (-1, 5, 7), 'l': (0, 7, 10), 'm': (-1, 21, 22), 'n': (0, 12, 16),
+        'o': (-1, 13, 16), 'r': (0, 13, 14), 's': (1, 12, 17), 't': (1, 7, 9), 'u': (2, 16, 17),
+        'y': (0, 15, 17),
     },
     "SCRI": {
-        ' ': (0, 0, 13), ',': (-2, 0, 13), '.': (2, 3, 8), 'a': (-1, 10, 15), 'e': (-3, 4, 14),
-        'f': (-5, 4, 5), 'g': (2, 12, 19), 'h': (-4, 6, 9), 'i': (4, 10, 9), 'l': (1, 8, 8),
-        'n': (-4, 8, 14), 'o': (4, 13, 9), 'r': (-1, 12, 12), 's': (-4, 4, 10), 't': (1, 9, 9),
-        'u': (-3, 7, 14), 'w': (1, 16, 20), 'y': (0, 15, 18),
+        'a': (-2, 14, 15),
     },
     "TSCR": {
-        ' ': (0, 0, 13), '!': (-2, 6, 10), "'": (1, 4, 5), '.': (1, 3, 8), '1': (6, 16, 22),
-        '2': (1, 18, 19), '@': (1, 22, 22), 'A': (2, 17, 20), 'B': (1, 21, 23), 'C': (1, 18, 20),
-        'D': (0, 20, 25), 'E': (2, 20, 23), 'F': (3, 21, 23), 'I': (-4, 10, 12), 'L': (2, 16, 18),
-        'M': (4, 28, 29), 'N': (4, 24, 24), 'O': (1, 16, 18), 'P': (1, 22, 25), 'R': (-1, 20, 22),
-        'S': (0, 19, 22), 'T': (1, 18, 21), 'U': (1, 21, 24), 'W': (2, 17, 30), 'a': (2, 14, 20),
-        'b': (0, 10, 12), 'c': (3, 11, 16), 'd': (1, 13, 20), 'e': (0, 14, 17), 'f': (-6, 14, 14),
-        'g': (-1, 16, 14), 'h': (1, 19, 22), 'i': (3, 10, 13), 'k': (0, 15, 19), 'l': (0, 4, 11),
-        'm': (0, 33, 34), 'n': (-1, 23, 26), 'o': (0, 14, 17), 'p': (0, 19, 23), 'r': (-2, 15, 16),
-        's': (-2, 11, 16), 't': (2, 9, 13), 'u': (1, 23, 24), 'v': (-1, 16, 18), 'w': (-2, 23, 26),
-        'y': (-3, 17, 21),
+        ' ': (0, 0, 13), '!': (-4, 5, 10), "'": (1, 4, 5), '.': (1, 3, 8), '1': (6, 16, 22),
+        '2': (1, 18, 19), '@': (-1, 22, 22), 'A': (1, 18, 21), 'B': (1, 21, 23), 'C': (1, 18, 20),
+        'D': (0, 20, 25), 'E': (2, 23, 23), 'F': (0, 21, 23), 'H': (0, 24, 25), 'I': (-4, 10, 12),
+        'L': (0, 17, 18), 'M': (4, 28, 29), 'N': (4, 24, 22), 'O': (1, 16, 16), 'P': (3, 23, 26),
+        'R': (1, 20, 23), 'S': (1, 19, 22), 'T': (1, 18, 21), 'U': (1, 21, 24), 'W': (2, 17, 30),
+        'a': (2, 14, 20), 'b': (-2, 10, 12), 'c': (3, 11, 16), 'd': (1, 13, 20), 'f': (-6, 14, 14),
+        'g': (-1, 15, 14), 'h': (1, 19, 22), 'i': (3, 10, 13), 'k': (0, 15, 19), 'l': (0, 5, 11),
+        'm': (0, 33, 34), 'n': (-1, 23, 26), 'o': (-1, 14, 17), 'p': (0, 20, 23), 'r': (-2, 15, 16),
+        's': (-2, 11, 16), 't': (1, 8, 13), 'u': (1, 23, 24), 'v': (0, 16, 18), 'w': (-2, 23, 26),
+        'y': (-2, 16, 22),
     },
     "LCOM": {
         ' ': (0, 0, 12), '@': (-1, 18, 34), 'a': (1, 15, 21), 'g': (2, 16, 17), 'o': (4, 18, 21),
     },
     "EURO": {
-        'i': (-1, 1, 13), 'l': (0, 0, 13), 'n': (5, 18, 24), 'o': (-1, 21, 29), 't': (1, 16, 16),
+        'i': (1, 3, 9), 'l': (0, 0, 9), 'n': (-1, 14, 20), 'o': (-1, 22, 27), 't': (-1, 12, 22),
     },
 }
 
@@ -176,15 +178,27 @@ def rounded(v):
     return int(v + 0.5) if v >= 0 else -int(-v + 0.5)
 
 
-def convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics=None):
+def ink_move(glyph, x_factor, ink_shift):
+    """How far a glyph without metrics moves across: by the font's ink shift,
+    but its ink never further left than the pen."""
+    left, _, strokes = glyph
+    if not strokes or not ink_shift:
+        return 0
+    ink_left = (min(x for s in strokes for x, _ in s) - left) * x_factor
+    return max(ink_shift, -ink_left) if ink_left > 0 else 0
+
+
+def convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics=None, ink_shift=0):
     """Advance width and strokes in font units. Without metrics the glyph is
-    scaled across by x_factor from its left extent; metrics (ink left, ink
-    right, advance) stretch its strokes between the two ink edges instead."""
+    scaled across by x_factor from its left extent and moved by ink_shift;
+    metrics (ink left, ink right, advance) stretch its strokes between the
+    two ink edges instead."""
     left, right, strokes = glyph
     up = cap / HERSHEY_CAP
     down = desc / hershey_desc
     advance = rounded((right - left) * x_factor)
-    x_of = lambda x: (x - left) * x_factor  # noqa: E731
+    move = ink_move(glyph, x_factor, ink_shift)
+    x_of = lambda x: (x - left) * x_factor + move  # noqa: E731
     if metrics and strokes:
         ink_left, ink_right, advance = metrics
         xs = [x for s in strokes for x, _ in s]
@@ -281,9 +295,10 @@ def source_glyphs(source, jhf_dir):
 
 def build_chr(name, source, x_factor, org_to_cap, cap, desc, hershey_desc, description, jhf_dir):
     metrics = METRICS.get(name, {})
+    shift = INK_SHIFT.get(name, 0)
     converted = []
     for code, glyph in enumerate(source_glyphs(source, jhf_dir), FIRST_CHAR):
-        converted.append(convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics.get(chr(code))))
+        converted.append(convert_glyph(glyph, x_factor, cap, desc, hershey_desc, metrics.get(chr(code)), shift))
     return chr_file(name, org_to_cap, desc, converted,
                     "%s, from the Hershey fonts (%s)" % (description, source))
 
