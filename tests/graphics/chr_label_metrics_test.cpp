@@ -236,6 +236,23 @@ TEST(ChrFonts, UprightGlyphsStayWithinTheirAdvance)
     }
 }
 
+// The figures of the nine Hershey faces share one advance, so that columns
+// of numbers line up as scenes expect them to.
+TEST(ChrFonts, FiguresShareOneAdvance)
+{
+    for (const char* name : kFontNames) {
+        if (std::string(name) == "BOLD")
+            continue;
+        SCOPED_TRACE(name);
+        std::string why;
+        const auto font = parse_chr(read_file(font_dir() / (std::string(name) + ".CHR")), why);
+        ASSERT_TRUE(font) << why;
+        const int zero = font->widths[static_cast<size_t>('0' - ' ')];
+        for (char c = '1'; c <= '9'; ++c)
+            EXPECT_EQ(font->widths[static_cast<size_t>(c - ' ')], zero) << c;
+    }
+}
+
 // The rows of capital tops, baseline and descender bottoms of a top-justified
 // text: the baseline lies org_to_cap scaled below the text position, every
 // glyph y is scaled on its own and subtracted from it.
