@@ -129,34 +129,10 @@ private:
     storage::Cache& m_cache;
     const core::DisplayState& m_display;
 
-    // Stand-ins until the real parts are handed over.
-    class NoIcons final : public IconsAndClipboard {
-    public:
-        void icon_load(int, int, int, int, std::string_view) override { }
-        int icon_w1() const override { return 0; }
-        int icon_h1() const override { return 0; }
-        void clipboard_get(int, int, int, int, bool) override { }
-        void clipboard_put(int, int, int) override { }
-        int clip_width() const override { return 0; }
-        int clip_height() const override { return 0; }
-        void clipboard_write_icon(std::string_view) override { }
-        void clipboard_forget(bool) override { }
-        void clipboard_park() override { }
-        void clipboard_unpark() override { }
-    };
-    class NoRegions final : public RegionTable {
-    public:
-        int region_add(const RegionRecord&, const ButtonStyle&, uint8_t, int) override { return 0; }
-        void regions_kill(bool) override { }
-    };
-    class NoDrawingState final : public DrawingStateKeeper {
-    public:
-        void drawing_state_save(DrawingStateRecord&, bool) override { }
-        void drawing_state_restore(const DrawingStateRecord&, int) override { }
-    };
-    NoIcons m_no_icons;
-    NoRegions m_no_regions;
-    NoDrawingState m_no_drawing_state;
+    // Silent until the real parts are handed over.
+    IconsAndClipboard m_no_icons;
+    RegionTable m_no_regions;
+    DrawingStateKeeper m_no_drawing_state;
     ButtonLinks m_no_links;
 
     IconsAndClipboard* m_icons = &m_no_icons;

@@ -157,11 +157,13 @@ public:
 inline constexpr int kRestoreRipFont = 1;
 inline constexpr int kRestoreTextWindow = 2;
 
+// Each seam's base does nothing, so a part works alone until its
+// neighbours are handed to it.
 class DrawingStateKeeper {
 public:
     virtual ~DrawingStateKeeper() = default;
-    virtual void drawing_state_save(DrawingStateRecord& record, bool keep_font) = 0;
-    virtual void drawing_state_restore(const DrawingStateRecord& record, int flags) = 0;
+    virtual void drawing_state_save(DrawingStateRecord& /*record*/, bool /*keep_font*/) { }
+    virtual void drawing_state_restore(const DrawingStateRecord& /*record*/, int /*flags*/) { }
 };
 
 // putimage modes of icon loads and pastes: 0 copy, 1 xor, 2 or, 3 and,
@@ -170,19 +172,22 @@ class IconsAndClipboard {
 public:
     virtual ~IconsAndClipboard() = default;
     // to_clipboard < 0: clipboard only; 0: screen only; > 0: both.
-    virtual void icon_load(int x, int y, int mode, int to_clipboard, std::string_view name) = 0;
+    virtual void icon_load(
+        int /*x*/, int /*y*/, int /*mode*/, int /*to_clipboard*/, std::string_view /*name*/)
+    {
+    }
     // Width - 1 and height - 1 of the last icon loaded (or of the
     // icon-missing box).
-    virtual int icon_w1() const = 0;
-    virtual int icon_h1() const = 0;
-    virtual void clipboard_get(int x0, int y0, int x1, int y1, bool forget_parked) = 0;
-    virtual void clipboard_put(int x, int y, int mode) = 0;
-    virtual int clip_width() const = 0;
-    virtual int clip_height() const = 0;
-    virtual void clipboard_write_icon(std::string_view name) = 0;
-    virtual void clipboard_forget(bool forget_parked) = 0;
-    virtual void clipboard_park() = 0;
-    virtual void clipboard_unpark() = 0;
+    virtual int icon_w1() const { return 0; }
+    virtual int icon_h1() const { return 0; }
+    virtual void clipboard_get(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/, bool /*forget_parked*/) { }
+    virtual void clipboard_put(int /*x*/, int /*y*/, int /*mode*/) { }
+    virtual int clip_width() const { return 0; }
+    virtual int clip_height() const { return 0; }
+    virtual void clipboard_write_icon(std::string_view /*name*/) { }
+    virtual void clipboard_forget(bool /*forget_parked*/) { }
+    virtual void clipboard_park() { }
+    virtual void clipboard_unpark() { }
 };
 
 // button_draw mode bits.
@@ -197,9 +202,10 @@ public:
     virtual ~ButtonDrawer() = default;
     // Draws a button or redraws a region; rewrites the record's rectangle,
     // selected byte and group byte.
-    virtual void button_draw(
-        RegionRecord& region, int button_flags, std::string_view text, int mode, ButtonStyle& style)
-        = 0;
+    virtual void button_draw(RegionRecord& /*region*/, int /*button_flags*/, std::string_view /*text*/,
+        int /*mode*/, ButtonStyle& /*style*/)
+    {
+    }
 };
 
 // region_add flags.
@@ -211,17 +217,21 @@ public:
     virtual ~RegionTable() = default;
     // text_key: the cache record holding the region's text (cut to its
     // string). Non-zero on success.
-    virtual int region_add(const RegionRecord& region, const ButtonStyle& style, uint8_t text_key, int flags)
-        = 0;
-    virtual void regions_kill(bool keep_groups) = 0;
+    virtual int region_add(
+        const RegionRecord& /*region*/, const ButtonStyle& /*style*/, uint8_t /*text_key*/, int /*flags*/)
+    {
+        return 0;
+    }
+    virtual void regions_kill(bool /*keep_groups*/) { }
 };
 
-// Runs a host text locally (text variables, dialogs). The dialogs come
-// later; until then a stand-in takes the texts.
+// Runs a host text locally (text variables, dialogs). The base stands in
+// for the query processor, which comes later: every host text is taken and
+// nothing is done with it.
 class QueryProcessor {
 public:
     virtual ~QueryProcessor() = default;
-    virtual int query_process(uint8_t key, int flags, int argument) = 0;
+    virtual int query_process(uint8_t /*key*/, int /*flags*/, int /*argument*/) { return 1; }
 };
 
 } // namespace tavo::interactive

@@ -75,18 +75,6 @@ public:
     virtual void blink_copy_page(int /*direction*/) { }
 };
 
-// Silent stand-ins for the other interactive parts until they are set.
-class NoButtonDrawer final : public ButtonDrawer {
-public:
-    void button_draw(RegionRecord&, int, std::string_view, int, ButtonStyle&) override { }
-};
-// Stands in for the query processor (text variables and dialogs), which
-// comes later: every host text is taken and nothing is done with it.
-class NoQueryProcessor final : public QueryProcessor {
-public:
-    int query_process(uint8_t, int, int) override { return 1; }
-};
-
 // query_process flags of a clicked region's host text.
 inline constexpr int kQueryClickBase = 0x7E;
 inline constexpr int kQueryClickCooked = 0x01; // the text is not raw
@@ -213,8 +201,9 @@ private:
     MouseDriver m_driver;
 
     MouseRegionLinks m_no_links;
-    NoButtonDrawer m_no_buttons;
-    NoQueryProcessor m_no_query;
+    // Silent until the real parts are handed over.
+    ButtonDrawer m_no_buttons;
+    QueryProcessor m_no_query;
     MouseRegionLinks* m_links = &m_no_links;
     ButtonDrawer* m_buttons = &m_no_buttons;
     QueryProcessor* m_query = &m_no_query;

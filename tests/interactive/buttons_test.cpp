@@ -64,10 +64,6 @@ namespace {
         }
         int clip_width() const override { return width; }
         int clip_height() const override { return height; }
-        void clipboard_write_icon(std::string_view) override { }
-        void clipboard_forget(bool) override { }
-        void clipboard_park() override { }
-        void clipboard_unpark() override { }
 
         std::array<int, 2> w1_h1 { 19, 9 };
         std::vector<std::string> loaded;
@@ -102,7 +98,6 @@ namespace {
             added.push_back({ region, style, key, flags, text });
             return 1;
         }
-        void regions_kill(bool) override { }
 
         std::vector<Added> added;
 

@@ -27,14 +27,6 @@ namespace {
 
     class ParkingIcons final : public IconsAndClipboard {
     public:
-        void icon_load(int, int, int, int, std::string_view) override { }
-        int icon_w1() const override { return 0; }
-        int icon_h1() const override { return 0; }
-        void clipboard_get(int, int, int, int, bool) override { }
-        void clipboard_put(int, int, int) override { }
-        int clip_width() const override { return 0; }
-        int clip_height() const override { return 0; }
-        void clipboard_write_icon(std::string_view) override { }
         void clipboard_forget(bool forget_parked) override { forgets.push_back(forget_parked); }
         void clipboard_park() override { ++parks; }
         void clipboard_unpark() override { ++unparks; }

@@ -130,7 +130,7 @@ private:
     interactive::MouseRegions m_regions;
     // Stands in for the query processor until the text variables and the
     // query dialogs exist: host texts, clicked or queried, are dropped.
-    interactive::NoQueryProcessor m_queries;
+    interactive::QueryProcessor m_queries;
     interactive::SceneQueue m_scenes;
     interactive::RipLevel1 m_level1;
     Level1Connections m_level1_links;
