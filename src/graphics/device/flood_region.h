@@ -24,32 +24,52 @@ struct Bounds {
     int bottom = kHeight - 1;
 };
 
-// Visited marks for the region search, kept from fill to fill so that a fill
-// does not have to clear a screen-sized buffer: a mark counts only while it
-// carries the number of the current search.
-class FloodMarks {
+// A screen-sized plane of marks kept from use to use, so that nobody has to
+// clear a screen-sized buffer: a mark counts only while it carries the number
+// of the current use.
+class MarkPlane {
 public:
     void begin()
     {
-        if (++m_search == 0) {
+        if (++m_use == 0) {
             std::fill(m_marks.begin(), m_marks.end(), uint16_t { 0 });
-            m_search = 1;
+            m_use = 1;
         }
     }
-    bool marked(int x, int y) const { return m_marks[static_cast<size_t>(y) * kWidth + x] == m_search; }
-    void mark(int x, int y) { m_marks[static_cast<size_t>(y) * kWidth + x] = m_search; }
+    bool marked(int x, int y) const { return m_marks[static_cast<size_t>(y) * kWidth + x] == m_use; }
+    void mark(int x, int y) { m_marks[static_cast<size_t>(y) * kWidth + x] = m_use; }
     uint16_t* row(int y) { return m_marks.data() + static_cast<size_t>(y) * kWidth; }
-    uint16_t search() const { return m_search; }
+    uint16_t use() const { return m_use; }
 
 private:
     std::vector<uint16_t> m_marks = std::vector<uint16_t>(static_cast<size_t>(kWidth) * kHeight, 0);
-    uint16_t m_search = 0;
+    uint16_t m_use = 0;
 };
 
+// The marks one region search needs: the pixels it has taken, those the
+// current count of an area behind a narrow passage has looked at, and those
+// known to lie in an area too large to enter.
+class FloodMarks {
+public:
+    MarkPlane taken {};
+    MarkPlane looked {};
+    MarkPlane too_large {};
+};
+
+// Behind a narrow passage (see find_flood_region) the fill goes on only into
+// an area of at most this many pixels.
+inline constexpr int kNarrowPassageArea = 10000;
+
 // The 4-connected pixels reachable from (x, y) without crossing a pixel of the
-// border colour or leaving the bounds, as runs. Empty when the seed is
-// outside the bounds or has the border colour. Iterative: the work list lives
-// on the heap, so a large region cannot exhaust the stack.
+// border colour or leaving the bounds, as runs, with one exception: a narrow
+// passage leads on only into a small area. A passage is narrow where a run
+// sticks out exactly one pixel past the end of the run it was reached from;
+// the row beyond that pixel and the parent's end pixel is entered from there
+// only after everything else is taken, and only if what lies behind has at
+// most kNarrowPassageArea pixels (a large fill then stops at a one-pixel
+// diagonal gap in its outline, as in the reference pictures, while thin
+// diagonal bands still fill). Empty when the seed is outside the bounds or
+// has the border colour. Iterative: the work lists live on the heap.
 std::vector<Span> find_flood_region(
     const Page& page, Bounds bounds, int x, int y, uint8_t border, FloodMarks& marks);
 
