@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/label_metrics.h"
+
 namespace {
 
 const std::array<const char*, 10> kFontNames
@@ -27,37 +29,12 @@ struct Factor {
 constexpr std::array<Factor, 10> kFactors = { { { 3, 5 }, { 2, 3 }, { 3, 4 }, { 1, 1 }, { 4, 3 }, { 5, 3 },
     { 2, 1 }, { 5, 2 }, { 3, 1 }, { 4, 1 } } };
 
+// Rows below a top-justified text position, as our font places them.
 struct Rows {
     int top;
     int base;
     int bottom;
 };
-
-// Top of capitals, baseline and bottom of descenders below a top-justified
-// text position, per font and size; the values are bytes (two size-10
-// bottoms wrap).
-constexpr std::array<std::array<Rows, 10>, 10> kLabelMetrics = { {
-    { { { 6, 18, 22 }, { 6, 20, 24 }, { 8, 23, 28 }, { 10, 31, 38 }, { 13, 41, 50 }, { 16, 51, 62 },
-        { 20, 62, 76 }, { 25, 77, 94 }, { 30, 93, 114 }, { 40, 124, 152 } } },
-    { { { 2, 5, 6 }, { 2, 6, 7 }, { 3, 7, 9 }, { 3, 9, 11 }, { 4, 12, 14 }, { 5, 15, 18 }, { 6, 18, 22 },
-        { 7, 22, 27 }, { 9, 27, 33 }, { 12, 36, 44 } } },
-    { { { 7, 19, 23 }, { 7, 21, 25 }, { 9, 24, 29 }, { 11, 32, 39 }, { 14, 42, 51 }, { 18, 53, 64 },
-        { 22, 64, 78 }, { 28, 80, 97 }, { 33, 96, 117 }, { 74, 158, 186 } } },
-    { { { 7, 19, 23 }, { 7, 21, 25 }, { 9, 24, 29 }, { 11, 32, 39 }, { 14, 42, 51 }, { 18, 53, 64 },
-        { 22, 64, 78 }, { 28, 80, 97 }, { 33, 96, 117 }, { 44, 128, 156 } } },
-    { { { 10, 22, 29 }, { 10, 24, 32 }, { 12, 27, 36 }, { 16, 37, 49 }, { 21, 49, 65 }, { 26, 61, 80 },
-        { 32, 74, 98 }, { 40, 92, 122 }, { 48, 111, 147 }, { 63, 147, 195 } } },
-    { { { 9, 21, 25 }, { 9, 23, 27 }, { 11, 26, 31 }, { 14, 35, 42 }, { 18, 46, 56 }, { 23, 58, 69 },
-        { 28, 70, 84 }, { 35, 87, 104 }, { 42, 105, 126 }, { 56, 140, 168 } } },
-    { { { 5, 17, 21 }, { 5, 19, 23 }, { 7, 22, 27 }, { 9, 30, 37 }, { 12, 40, 49 }, { 15, 50, 61 },
-        { 19, 61, 75 }, { 24, 77, 93 }, { 29, 92, 113 }, { 39, 123, 151 } } },
-    { { { 8, 20, 24 }, { 8, 22, 26 }, { 10, 25, 30 }, { 13, 34, 41 }, { 17, 45, 54 }, { 22, 57, 68 },
-        { 27, 69, 83 }, { 34, 86, 103 }, { 41, 104, 125 }, { 54, 139, 167 } } },
-    { { { 7, 32, 38 }, { 7, 35, 41 }, { 9, 40, 47 }, { 12, 54, 64 }, { 16, 72, 85 }, { 20, 96, 106 },
-        { 25, 109, 129 }, { 31, 136, 161 }, { 38, 164, 194 }, { 51, 219, 3 } } },
-    { { { 11, 35, 39 }, { 13, 39, 43 }, { 14, 44, 49 }, { 19, 59, 66 }, { 27, 79, 88 }, { 33, 99, 110 },
-        { 39, 119, 133 }, { 49, 149, 166 }, { 59, 179, 200 }, { 79, 239, 11 } } },
-} };
 
 struct Point {
     int x;
@@ -305,7 +282,8 @@ TEST(ChrFonts, LabelMetricsAreMetAsCloselyAsStated)
             const int base = scaled(font->org_to_cap, kFactors[s]);
             const Rows rows { (base - scaled(cap_top, kFactors[s])) & 0xFF, base & 0xFF,
                 (base - scaled(desc_bottom, kFactors[s])) & 0xFF };
-            const Rows& want = kLabelMetrics[f][s];
+            const tavo::graphics::LabelMetrics want
+                = tavo::graphics::label_metrics(static_cast<int>(f) + 1, static_cast<int>(s) + 1);
             const int off[3] = { std::abs(rows.top - want.top), std::abs(rows.base - want.base),
                 std::abs(rows.bottom - want.bottom) };
             got.exact_sizes += (off[0] + off[1] + off[2]) == 0;
