@@ -146,6 +146,7 @@ int main(int argc, char** argv)
     tavo::startup::ViewerOptions options;
     options.png_dir = out_dir;
     options.headless = true;
+    options.max_seconds_for_waits = true; // as tavo --headless
     std::vector<std::string> args { "/p0" };
     if (!icon_dir.empty())
         args.push_back("/i" + icon_dir);

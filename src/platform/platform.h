@@ -47,6 +47,9 @@ public:
     // never get that answer.
     virtual void key_wait_begin() { }
     virtual void key_wait_end() { }
+    // True when the key last read was that headless answer rather than a
+    // key somebody pressed: it moves the run on and must not press buttons.
+    virtual bool last_key_unattended() const { return false; }
 };
 
 struct MouseState {

@@ -196,6 +196,7 @@ bool ScriptedInput::key_waiting()
 int ScriptedInput::read_key()
 {
     const ScriptEvent* front = ready_front();
+    m_last_key_unattended = false;
     if (front && front->kind == ScriptEvent::Kind::key) {
         const int code = front->code;
         m_events.pop_front();
@@ -204,6 +205,7 @@ int ScriptedInput::read_key()
     if (!front && fallback_enter_due()) {
         // The next unanswered wait starts counting afresh.
         m_key_wait_since_ms = m_clock.milliseconds();
+        m_last_key_unattended = true;
         return kEnter;
     }
     return 0;

@@ -55,6 +55,7 @@ public:
     int read_key() override;
     void key_wait_begin() override;
     void key_wait_end() override;
+    bool last_key_unattended() const override { return m_last_key_unattended; }
 
     int reset() override;
     void show() override { }
@@ -75,6 +76,7 @@ private:
     std::deque<ScriptEvent> m_events;
     std::optional<uint64_t> m_wait_until_ms;
     std::optional<uint64_t> m_key_wait_since_ms;
+    bool m_last_key_unattended = false;
     MouseState m_state;
     int m_pending_release = 0; // button bits to release at the next read
     std::array<int, 2> m_presses {};

@@ -67,7 +67,9 @@ int32_t KeyboardInput::key_wait_unclaimed()
 {
     for (;;) {
         const int32_t key = key_wait();
-        if (m_run.abort_requested || !m_neighbours->region_key(key)) {
+        // An unattended answer would press the default button again and
+        // again; it only moves the run on.
+        if (m_run.abort_requested || m_keyboard.last_key_unattended() || !m_neighbours->region_key(key)) {
             return key;
         }
     }

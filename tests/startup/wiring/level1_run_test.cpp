@@ -105,4 +105,29 @@ TEST_F(Level1Run, QueuedScenePlaysBeforeTheRestOfItsFile)
     EXPECT_EQ(compare_screen(png, expected.pixels), "");
 }
 
+TEST_F(Level1Run, UnattendedEndOfFileWaitMovesOnPastADefaultButton)
+{
+    // A clickable plain style (flags 0x500, "ZK" the low half) and a
+    // default button; "#" makes the regions live at once. Nobody answers
+    // the end-of-file wait, so the headless Enter ends it instead of
+    // pressing the button for ever.
+    const std::string style = "0000"
+                              "05"
+                              "00ZK"
+                              "00"
+                              "0F00"
+                              "0F08"
+                              "07"
+                              "00"
+                              "00"
+                              "00"
+                              "09"
+                              "000000";
+    ASSERT_EQ(style.size(), 36u);
+    dir.write("DEFAULT.RIP", "!|1B" + style + "|1U2S2S3W3C0020<>OK<>hello|#|#|#\r\n");
+    FakePlatform platform;
+    EXPECT_EQ(run(platform, { "DEFAULT.RIP" }), 13);
+    EXPECT_LT(platform.clock.milliseconds(), 10'000u);
+}
+
 } // namespace
