@@ -1,6 +1,7 @@
 // getimage and putimage in the planar record layout: width-1, height-1, then
 // per row plane 3, 2, 1 and 0, each a whole number of bytes.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "graphics/device/device.h"
@@ -48,19 +49,65 @@ std::vector<uint8_t> Device::getimage(int left, int top, int right, int bottom) 
     std::vector<uint8_t> image(imagesize(left, top, right, bottom), 0);
     write_word(image, 0, width - 1);
     write_word(image, 2, height - 1);
+    const Page& page = m_pages[static_cast<size_t>(m_active_page)];
+    const int sx0 = left + m_view.left;
     for (int row = 0; row < height; ++row) {
-        const size_t row_at = kHeaderBytes + static_cast<size_t>(row) * 4 * bytes;
-        for (int col = 0; col < width; ++col) {
-            const int colour = getpixel(left + col, top + row);
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
-            for (int plane = 3; plane >= 0; --plane) {
-                if ((colour >> plane) & 1)
-                    image[row_at + static_cast<size_t>(3 - plane) * bytes + col / 8] |= bit;
+        const int sy = top + row + m_view.top;
+        if (sy < 0 || sy > kMaxY)
+            continue; // off the page reads as colour 0
+        const uint8_t* in = page.row(sy);
+        uint8_t* planes = image.data() + kHeaderBytes + static_cast<size_t>(row) * 4 * bytes;
+        // Eight pixels at a time into one byte of each plane.
+        for (int byte = 0; byte < bytes; ++byte) {
+            uint8_t p3 = 0, p2 = 0, p1 = 0, p0 = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int col = byte * 8 + bit;
+                const int sx = sx0 + col;
+                if (col >= width || sx < 0 || sx > kMaxX)
+                    continue;
+                const uint8_t colour = in[sx];
+                const uint8_t mask = static_cast<uint8_t>(0x80 >> bit);
+                p3 = static_cast<uint8_t>(p3 | ((colour & 8) ? mask : 0));
+                p2 = static_cast<uint8_t>(p2 | ((colour & 4) ? mask : 0));
+                p1 = static_cast<uint8_t>(p1 | ((colour & 2) ? mask : 0));
+                p0 = static_cast<uint8_t>(p0 | ((colour & 1) ? mask : 0));
             }
+            planes[byte] = p3;
+            planes[bytes + byte] = p2;
+            planes[2 * bytes + byte] = p1;
+            planes[3 * bytes + byte] = p0;
         }
     }
     return image;
 }
+
+namespace {
+
+    // One row's pixel colours from its four planes.
+    void decode_row(const uint8_t* planes, int bytes, int width, uint8_t* colours)
+    {
+        for (int byte = 0; byte < bytes; ++byte) {
+            const uint8_t p3 = planes[byte];
+            const uint8_t p2 = planes[bytes + byte];
+            const uint8_t p1 = planes[2 * bytes + byte];
+            const uint8_t p0 = planes[3 * bytes + byte];
+            const int count = std::min(8, width - byte * 8);
+            for (int bit = 0; bit < count; ++bit) {
+                const int shift = 7 - bit;
+                colours[byte * 8 + bit] = static_cast<uint8_t>(((p3 >> shift) & 1) << 3
+                    | ((p2 >> shift) & 1) << 2 | ((p1 >> shift) & 1) << 1 | ((p0 >> shift) & 1));
+            }
+        }
+    }
+
+    template <typename Combine>
+    void combine_row(uint8_t* out, const uint8_t* colours, int width, Combine combine)
+    {
+        for (int col = 0; col < width; ++col)
+            out[col] = combine(out[col], colours[col]);
+    }
+
+} // namespace
 
 bool Device::putimage(int left, int top, std::span<const uint8_t> image, PutOp op)
 {
@@ -79,37 +126,34 @@ bool Device::putimage(int left, int top, std::span<const uint8_t> image, PutOp o
     if (sx0 < clip.left || sx0 + width - 1 > clip.right)
         return true;
     Page& page = active();
+    std::array<uint8_t, kWidth + 8> colours {};
     for (int row = 0; row < height; ++row) {
         const int sy = sy0 + row;
         if (sy < clip.top || sy > clip.bottom)
             continue;
-        const size_t row_at = kHeaderBytes + static_cast<size_t>(row) * 4 * bytes;
+        decode_row(
+            image.data() + kHeaderBytes + static_cast<size_t>(row) * 4 * bytes, bytes, width, colours.data());
         uint8_t* out = page.row(sy) + sx0;
-        for (int col = 0; col < width; ++col) {
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
-            uint8_t colour = 0;
-            for (int plane = 3; plane >= 0; --plane) {
-                if (image[row_at + static_cast<size_t>(3 - plane) * bytes + col / 8] & bit)
-                    colour = static_cast<uint8_t>(colour | (1 << plane));
-            }
-            uint8_t& pixel = out[col];
-            switch (op) {
-            case PutOp::copy:
-                pixel = colour;
-                break;
-            case PutOp::exclusive_or:
-                pixel = static_cast<uint8_t>(pixel ^ colour);
-                break;
-            case PutOp::or_:
-                pixel = static_cast<uint8_t>(pixel | colour);
-                break;
-            case PutOp::and_:
-                pixel = static_cast<uint8_t>(pixel & colour);
-                break;
-            case PutOp::not_:
-                pixel = static_cast<uint8_t>(~colour & 15);
-                break;
-            }
+        switch (op) {
+        case PutOp::copy:
+            std::copy_n(colours.data(), width, out);
+            break;
+        case PutOp::exclusive_or:
+            combine_row(
+                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
+            break;
+        case PutOp::or_:
+            combine_row(
+                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
+            break;
+        case PutOp::and_:
+            combine_row(
+                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
+            break;
+        case PutOp::not_:
+            combine_row(
+                out, colours.data(), width, [](uint8_t, uint8_t b) { return static_cast<uint8_t>(~b & 15); });
+            break;
         }
     }
     return true;
