@@ -59,23 +59,30 @@ struct Picture {
     }
 };
 
+// A button style's 36 characters: no fixed size, label centred, the flags'
+// low half and the bevel size as given; label 15 shadow 0, bright 15, dark
+// 8, surface 7, no group, corners 9.
+std::string plain_style(const std::string& flags_low, const std::string& bevel)
+{
+    return "0000"
+           "05"
+           "00"
+        + flags_low + bevel
+        + "0F00"
+          "0F08"
+          "07"
+          "00"
+          "00"
+          "00"
+          "09"
+          "000000";
+}
+
 TEST_F(Level1Run, ButtonAndClipboardCopyAndPasteDrawTheirPixels)
 {
     // A plain button face with a two-pixel bevel (flags 0x300, "LC" the
     // low half), no label: surface 7, bright 15, dark 8, corners 9.
-    const std::string style = "0000"
-                              "05"
-                              "00LC"
-                              "02"
-                              "0F00"
-                              "0F08"
-                              "07"
-                              "00"
-                              "00"
-                              "00"
-                              "09"
-                              "000000";
-    ASSERT_EQ(style.size(), 36u);
+    const std::string style = plain_style("LC", "02");
     const ScreenPng png = play("BUTTON.RIP",
         "!|S0104|B00000A0A|1C00000A0A|1P1E0000\r\n"
         "!|1B"
@@ -111,19 +118,7 @@ TEST_F(Level1Run, UnattendedEndOfFileWaitMovesOnPastADefaultButton)
     // default button; "#" makes the regions live at once. Nobody answers
     // the end-of-file wait, so the headless Enter ends it instead of
     // pressing the button for ever.
-    const std::string style = "0000"
-                              "05"
-                              "00ZK"
-                              "00"
-                              "0F00"
-                              "0F08"
-                              "07"
-                              "00"
-                              "00"
-                              "00"
-                              "09"
-                              "000000";
-    ASSERT_EQ(style.size(), 36u);
+    const std::string style = plain_style("ZK", "00");
     dir.write("DEFAULT.RIP", "!|1B" + style + "|1U2S2S3W3C0020<>OK<>hello|#|#|#\r\n");
     FakePlatform platform;
     EXPECT_EQ(run(platform, { "DEFAULT.RIP" }), 13);
