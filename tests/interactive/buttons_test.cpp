@@ -1,5 +1,5 @@
 // Button styles and button drawing on a real graphics device, with small
-// fakes for the clipboard, the region table and the drawing state.
+// fakes for the clipboard and the region table, and the real drawing state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "graphics/text/chr_builder.h"
 #include "interactive/button_parts.h"
 #include "interactive/buttons.h"
+#include "interactive/drawing_state.h"
+#include "platform/virtual_clock.h"
 #include "storage/cache_rig.h"
 
 namespace tavo::interactive {
@@ -105,48 +107,39 @@ namespace {
         storage::Cache& m_cache;
     };
 
-    // Saves and restores what a button changes, and the current style, as
-    // the real drawing state does.
-    class FakeDrawingState final : public DrawingStateKeeper {
+    // The real drawing state, counting how often it is saved and restored.
+    class CountingDrawingState final : public DrawingStateKeeper {
     public:
-        FakeDrawingState(graphics::Device& device, graphics::TextDrawer& text, CurrentButtonStyle& styles)
-            : m_device(device)
-            , m_text(text)
-            , m_styles(styles)
+        CountingDrawingState(graphics::Device& device, graphics::TextDrawer& text, CurrentButtonStyle& styles)
+            : m_window(device.pages(), m_text_screen, m_display, m_settings, m_clock)
+            , m_fonts(text, m_font_services)
+            , m_real(device, text, m_fonts, m_window)
         {
+            m_real.set_button_style(styles);
         }
-        void drawing_state_save(DrawingStateRecord& r, bool) override
+        void drawing_state_save(DrawingStateRecord& record, bool keep_font) override
         {
             ++saves;
-            r.view = m_device.getviewsettings();
-            r.text = m_text.gettextsettings();
-            r.fill = m_device.getfillsettings();
-            r.line = m_device.getlinesettings();
-            r.colour = m_device.getcolor();
-            r.x = m_device.getx();
-            r.y = m_device.gety();
-            r.button_style = m_styles.current_style();
+            m_real.drawing_state_save(record, keep_font);
         }
-        void drawing_state_restore(const DrawingStateRecord& r, int) override
+        void drawing_state_restore(const DrawingStateRecord& record, int flags) override
         {
             ++restores;
-            m_device.setviewport(r.view.left, r.view.top, r.view.right, r.view.bottom, r.view.clip);
-            m_text.settextstyle(r.text.font, r.text.direction, r.text.charsize);
-            m_text.settextjustify(r.text.horiz, r.text.vert);
-            m_device.setfillstyle(r.fill.pattern, r.fill.colour);
-            m_device.setlinestyle(r.line.style, r.line.pattern, r.line.thickness);
-            m_styles.current_style() = r.button_style;
-            m_device.setcolor(r.colour);
-            m_device.moveto(r.x, r.y);
+            m_real.drawing_state_restore(record, flags);
         }
 
         int saves = 0;
         int restores = 0;
 
     private:
-        graphics::Device& m_device;
-        graphics::TextDrawer& m_text;
-        CurrentButtonStyle& m_styles;
+        core::Settings m_settings;
+        core::DisplayState m_display;
+        platform::VirtualClock m_clock;
+        graphics::TextScreen m_text_screen;
+        graphics::TextWindow m_window;
+        graphics::NoRipFontServices m_font_services;
+        graphics::RipFonts m_fonts;
+        DrawingState m_real;
     };
 
     class CountingLinks final : public ButtonLinks {
@@ -247,7 +240,7 @@ namespace {
         Buttons buttons { *device, text, rig.cache, display };
         FakeIcons icons { *device };
         FakeRegions regions { rig.cache };
-        FakeDrawingState keeper { *device, text, buttons };
+        CountingDrawingState keeper { *device, text, buttons };
         CountingLinks links;
     };
 
