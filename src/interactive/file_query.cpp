@@ -1,9 +1,9 @@
 #include "interactive/file_query.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "interactive/file_open_searched.h"
+#include "platform/dos_names.h"
 
 namespace tavo::interactive {
 
@@ -11,15 +11,7 @@ namespace {
 
     std::string directory_part(const std::string& path)
     {
-        const size_t cut = path.find_last_of("\\/:");
-        return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    }
-
-    std::string upper(std::string text)
-    {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
+        return path.substr(0, path.size() - base_name(path).size());
     }
 
 } // namespace
@@ -36,7 +28,7 @@ std::optional<FoundFile> file_query_lookup(
             continue;
         FoundFile file;
         file.path = directory_part(pattern) + found.front();
-        file.name = upper(found.front());
+        file.name = platform::dos_upper(found.front());
         const auto opened = files.open(file.path, platform::OpenMode::read, platform::Share::deny_none);
         if (!opened)
             continue;

@@ -1,9 +1,9 @@
 #include "interactive/icons_clipboard.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "interactive/icon_file.h"
+#include "platform/dos_names.h"
 
 namespace tavo::interactive {
 
@@ -12,14 +12,6 @@ namespace {
     constexpr std::string_view kHotIconExtension = ".HIC";
     constexpr int kInvertedMode = 4;
     constexpr std::array<std::string_view, 3> kProgramExtensions { ".EXE", ".COM", ".BAT" };
-
-    std::string upper_case(std::string_view text)
-    {
-        std::string upper(text);
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return upper;
-    }
 
     // Page 1 active for the scope, page 0 afterwards.
     class OnClipboardPage {
@@ -220,7 +212,7 @@ void IconsClipboard::clipboard_write_icon(std::string_view name)
 
 bool IconsClipboard::write_icon(std::string_view name, std::string* written_path)
 {
-    const std::string upper = upper_case(name);
+    const std::string upper = platform::dos_upper(name);
     if (empty())
         return false;
     for (const std::string_view program : kProgramExtensions) {

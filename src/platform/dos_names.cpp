@@ -76,4 +76,12 @@ bool has_wildcards(std::string_view text)
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
+std::string dos_upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 } // namespace tavo::platform

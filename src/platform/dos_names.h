@@ -24,4 +24,7 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name);
 
 bool has_wildcards(std::string_view text);
 
+// DOS names are upper case; letters outside ASCII stay as they are.
+std::string dos_upper(std::string_view text);
+
 } // namespace tavo::platform

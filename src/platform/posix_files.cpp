@@ -23,14 +23,6 @@ namespace {
         });
     }
 
-    std::string upper(std::string_view text)
-    {
-        std::string result(text);
-        for (char& c : result)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return result;
-    }
-
     bool exists(const std::string& path)
     {
         struct stat st { };
@@ -60,8 +52,8 @@ namespace {
         }
         ::closedir(d);
         std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-            const auto ua = upper(a);
-            const auto ub = upper(b);
+            const auto ua = dos_upper(a);
+            const auto ub = dos_upper(b);
             return ua != ub ? ua < ub : a < b;
         });
         return names;

@@ -1,11 +1,11 @@
 #include "startup/viewer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
 #include "graphics/pages.h"
+#include "platform/dos_names.h"
 #include "platform/png_writer.h"
 #include "startup/command_line.h"
 #include "startup/file_spec.h"
@@ -25,13 +25,6 @@ namespace {
     const char kSeparatorLine[] = "\u2500\u2500\u2500";
     const char kCacheFailure[] = "Can't initialize the internal cache.  The disk may be write protected.";
 
-    std::string upper(std::string text)
-    {
-        for (char& ch : text)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return text;
-    }
-
     bool ends_with_separator(const std::string& path)
     {
         return !path.empty() && (path.back() == '\\' || path.back() == '/');
@@ -42,13 +35,13 @@ namespace {
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos)
             return false;
-        const std::string extension = upper(name.substr(dot + 1, 3));
+        const std::string extension = platform::dos_upper(name.substr(dot + 1, 3));
         return extension == "ICN" || extension == "HIC" || extension == "MSK";
     }
 
     bool is_work_file_name(const std::string& name)
     {
-        const std::string u = upper(name);
+        const std::string u = platform::dos_upper(name);
         return u.find(".$AV") != std::string::npos && u.find("TAVO$") != std::string::npos;
     }
 
@@ -212,7 +205,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
     derive_settings(options);
 
     for (auto& spec : specs) {
-        spec = upper(spec);
+        spec = platform::dos_upper(spec);
         if (spec.find("TAVO") != std::string::npos)
             m_options_listing = true;
     }

@@ -1,21 +1,13 @@
 #include "startup/wiring/option_variables_expander.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "platform/dos_names.h"
 
 namespace tavo::startup::wiring {
 
 namespace {
-
-    // Names are compared without regard to letter case.
-    std::string upper(std::string_view text)
-    {
-        std::string out(text);
-        for (char& ch : out)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return out;
-    }
 
     // The action variables: they leave no text behind. What they do (sounds,
     // screen and region saves, clearing, pauses) comes with the text
@@ -35,7 +27,7 @@ namespace {
 
 std::optional<std::string> OptionVariablesExpander::value_of(std::string_view name) const
 {
-    const std::string key = upper(name);
+    const std::string key = platform::dos_upper(name);
     if (key == "TAVO_VERSION")
         return std::string(kTavoVersion);
     if (m_values) {
@@ -80,7 +72,7 @@ void OptionVariablesExpander::evaluate_variable(std::string_view name, int /*mod
     // "@" included, so that "@FIRST@" stays on the screen as text; an
     // action variable leaves nothing.
     std::string text;
-    const std::string key = upper(name);
+    const std::string key = platform::dos_upper(name);
     if (const auto value = value_of(name)) {
         text = *value;
     } else if (key == "RESET") {
