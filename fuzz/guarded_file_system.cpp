@@ -1,0 +1,48 @@
+#include "guarded_file_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tavo::fuzzing {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<platform::File> GuardedFileSystem::open(
+    const std::string& dos_path, platform::OpenMode mode, platform::Share share)
+{
+    if (mode != platform::OpenMode::read)
+        guard_change(dos_path, mode != platform::OpenMode::read_write);
+    return m_real.open(dos_path, mode, share);
+}
+
+bool GuardedFileSystem::remove(const std::string& dos_path)
+{
+    guard_change(dos_path, false);
+    return m_real.remove(dos_path);
+}
+
+void GuardedFileSystem::guard_change(const std::string& dos_path, bool may_create)
+{
+    std::optional<std::string> host = m_real.resolve(dos_path);
+    if (!host && may_create)
+        host = m_real.resolve_for_create(dos_path);
+    if (!host || inside_root(*host))
+        return;
+    std::fprintf(stderr, "tavo fuzz: a change outside %s: \"%s\" reaches %s\n", m_root.c_str(),
+        dos_path.c_str(), host->c_str());
+    std::abort();
+}
+
+bool GuardedFileSystem::inside_root(const std::string& host_path) const
+{
+    std::error_code error;
+    // Links are followed: a write through one lands where it leads.
+    const fs::path full = fs::weakly_canonical(fs::absolute(host_path, error), error);
+    if (error)
+        return false;
+    const fs::path relative = full.lexically_relative(m_root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+} // namespace tavo::fuzzing

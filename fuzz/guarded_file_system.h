@@ -1,0 +1,43 @@
+// The host file layer with a guard: creating, writing or removing a file
+// outside one directory stops the process with a report, so that a fuzzed
+// input reaching outside the directories it may write is found like a crash.
+#pragma once
+
+#include <string>
+
+#include "platform/posix_files.h"
+
+namespace tavo::fuzzing {
+
+class GuardedFileSystem final : public platform::FileSystem {
+public:
+    explicit GuardedFileSystem(std::string root)
+        : m_root(std::move(root))
+    {
+    }
+
+    std::optional<std::string> resolve(const std::string& p) override { return m_real.resolve(p); }
+    std::optional<std::string> resolve_for_create(const std::string& p) override
+    {
+        return m_real.resolve_for_create(p);
+    }
+    std::unique_ptr<platform::File> open(
+        const std::string& dos_path, platform::OpenMode mode, platform::Share share) override;
+    bool remove(const std::string& dos_path) override;
+    bool is_directory(const std::string& p) override { return m_real.is_directory(p); }
+    std::vector<std::string> find(const std::string& p) override { return m_real.find(p); }
+    std::optional<platform::FileTime> modified_time(const std::string& p) override
+    {
+        return m_real.modified_time(p);
+    }
+
+private:
+    // Aborts when the host file a change would reach lies outside the root.
+    void guard_change(const std::string& dos_path, bool may_create);
+    bool inside_root(const std::string& host_path) const;
+
+    std::string m_root;
+    platform::PosixFileSystem m_real;
+};
+
+} // namespace tavo::fuzzing

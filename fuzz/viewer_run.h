@@ -1,0 +1,21 @@
+// A whole headless viewer run for a harness: virtual time, no scripted keys
+// (every wait is answered with Enter), nothing launched, console output kept,
+// and the guarded file layer over the run directory. The stroked fonts come
+// from the repository's font files, as from a font directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_directory.h"
+
+namespace tavo::fuzzing {
+
+// Virtual seconds a file may run: enough for every wait to be answered.
+inline constexpr unsigned kFuzzMaxSeconds = 30;
+
+// Runs the viewer with the program file at prog/tavo inside dir (prog/ is
+// made when missing); answers its exit code.
+int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args);
+
+} // namespace tavo::fuzzing
