@@ -12,7 +12,7 @@
 namespace tavo::fuzzing {
 
 // Virtual seconds a file may run: enough for every wait to be answered.
-inline constexpr unsigned kFuzzMaxSeconds = 30;
+inline constexpr unsigned kFuzzMaxSeconds = 10;
 
 // Runs the viewer with the program file at prog/tavo inside dir (prog/ is
 // made when missing); answers its exit code.

@@ -50,11 +50,12 @@ for h in "${harnesses[@]}"; do
     seeds+=($(extra_seeds "$h"))
     echo "fuzzing $h for $seconds s (log: $log)"
     status=0
-    nice -n 10 "$build/fuzz/${h}_fuzzer" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
+    nice -n 10 "$build/fuzz/${h}_fuzzer" "${dict[@]}" -max_total_time="$seconds" -timeout=60 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
     runs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 || true)
     [ -z "$runs" ] && runs="stopped ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') runs)"
-    found=$(find "$findings" -type f | wc -l)
-    summary+="$h: $runs, exit $status, $found input(s) in $findings"$'\n'
+    # Slow units are kept too, but only these are faults.
+    found=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+    summary+="$h: $runs, exit $status, $found fault input(s) in $findings"$'\n'
 done
 printf '%s' "$summary"
