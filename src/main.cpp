@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     viewer_options.png_dir = options.png_dir;
     viewer_options.report = options.report;
     viewer_options.max_seconds = options.max_seconds;
+    viewer_options.canvas = options.canvas;
+    viewer_options.ice_colours = options.ice_colours;
 
     std::unique_ptr<platform::SdlFrontEnd> window;
     startup::wiring::ForwardingTextPainter text_painter;

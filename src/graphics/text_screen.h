@@ -54,12 +54,18 @@ public:
     int cursor_col() const { return m_cursor_col; }
     int cursor_row() const { return m_cursor_row; }
 
+    // The attribute controller's blink bit cleared: attribute bit 7 shows a
+    // bright background instead of blinking (iCE colours).
+    void set_ice_colours(bool on) { m_ice_colours = on; }
+    bool ice_colours() const { return m_ice_colours; }
+
 private:
     static std::size_t index(int col, int row) { return static_cast<std::size_t>(row * kColumns + col); }
 
     std::array<uint16_t, kColumns * kRows> m_cells {};
     int m_cursor_col = 0;
     int m_cursor_row = 0;
+    bool m_ice_colours = false;
 };
 
 struct TextCursorCell {
@@ -73,13 +79,19 @@ struct TextCursorCell {
 // blink_phase_on is false. A cursor, when given, is the EGA's underline cursor
 // (pixel rows 11 and 12 of the cell) in the cell's foreground. The colour
 // indices go through the default EGA palette, as text mode has no other.
-// Cells missing from a short span render as black.
+// Cells missing from a short span render as black. With ice_colours bit 7
+// is the background's intensity and nothing blinks.
 void render_text_screen(platform::TextCells cells, bool blink_phase_on, std::optional<TextCursorCell> cursor,
-    std::span<uint8_t, kWidth * kHeight> pixels);
+    std::span<uint8_t, kWidth * kHeight> pixels, bool ice_colours = false);
+
+// One row of 80 cells as 14 pixel rows of 640 colour indices, blinking
+// characters shown: a text row kept in the scrollback.
+void render_text_row(std::span<const uint16_t> cells, bool ice_colours, std::span<uint8_t> pixels);
 
 // render_text_screen for the front ends and the PNG writer. Given a text
 // screen, it also draws that screen's hardware cursor, shown in the blink
-// on-phase; without one (snapshots) no cursor is drawn. A pixel span smaller
+// on-phase, and follows its iCE colours; without one (snapshots) no cursor
+// is drawn. A pixel span smaller
 // than the screen is left alone.
 class TextScreenPainter final : public platform::TextPainter {
 public:

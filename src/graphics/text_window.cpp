@@ -1,6 +1,7 @@
 #include "graphics/text_window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tavo::graphics {
 
@@ -9,6 +10,7 @@ namespace {
     constexpr uint8_t kBlinkBit = 0x80;
     constexpr int kTabColumns = 256;
     constexpr int16_t kTextModeGraphicsBottom = 10000;
+    constexpr int kTextCellHeight = kHeight / platform::kTextRows;
 
     void put_word(TextWindowRecord& record, std::size_t offset, int value)
     {
@@ -156,9 +158,31 @@ void TextWindow::textwin_scroll_line()
         m_hooks->page_full();
         m_settings.paging_count = 1;
     }
+    keep_top_row();
     textwin_scroll(0, 0, 0, 0, 1);
     m_state.cursor_row = std::min(m_state.bottom, (m_display.graphics_bottom + 1) / m_state.cell_height - 1);
     m_hooks->window_scrolled_up();
+}
+
+// Before a scroll: the window's top row goes into the scrollback when the
+// window is the screen's full width from its top, as art is shown.
+void TextWindow::keep_top_row()
+{
+    if (!m_scrollback.enabled() || m_state.top != 0 || m_state.left != 0
+        || m_state.right != m_state.screen_cols - 1) {
+        return;
+    }
+    if (graphics()) {
+        m_scrollback.keep_pixel_rows(m_pages[0], 0, m_state.cell_height);
+        return;
+    }
+    std::array<uint16_t, platform::kTextColumns> cells {};
+    for (int col = 0; col < platform::kTextColumns; ++col) {
+        cells[static_cast<std::size_t>(col)] = m_text_screen.cell(col, 0);
+    }
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth * kTextCellHeight));
+    render_text_row(cells, m_ice_colours, pixels);
+    m_scrollback.keep_pixels(pixels);
 }
 
 void TextWindow::add_to_paging_count(int rows)
@@ -172,10 +196,16 @@ void TextWindow::add_to_paging_count(int rows)
 void TextWindow::textwin_set_attribute(uint8_t attribute)
 {
     m_state.attribute = attribute;
-    if (graphics() && (attribute & kBlinkBit) && m_blink.can_start()) {
+    if (graphics() && (attribute & kBlinkBit) && !m_ice_colours && m_blink.can_start()) {
         blink_copy_page(0);
         m_blink.start(m_clock.ticks());
     }
+}
+
+void TextWindow::textwin_set_ice_colours(bool on)
+{
+    m_ice_colours = on;
+    m_text_screen.set_ice_colours(on);
 }
 
 void TextWindow::textwin_set_scroll_region(int top, int bottom)

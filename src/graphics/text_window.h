@@ -43,6 +43,7 @@
 #include "graphics/blink.h"
 #include "graphics/glyph_drawing.h"
 #include "graphics/pages.h"
+#include "graphics/scrollback.h"
 #include "graphics/text_cursor.h"
 #include "graphics/text_screen.h"
 #include "graphics/text_window_hooks.h"
@@ -117,6 +118,16 @@ public:
     void textwin_set_wrap_mode(int mode) { m_state.wrap_mode = mode; }
     void textwin_set_enabled(int enabled) { m_state.enabled = enabled; }
     void textwin_set_scroll_region(int top, int bottom);
+    // iCE colours: attribute bit 7 makes the background bright instead of
+    // blinking (art made for screens set that way says so in its SAUCE).
+    void textwin_set_ice_colours(bool on);
+    bool ice_colours() const { return m_ice_colours; }
+    // The background colour an attribute shows: bits 4-6, and bit 7 too
+    // with iCE colours.
+    uint8_t background_colour(uint8_t attribute) const
+    {
+        return static_cast<uint8_t>((attribute >> 4) & (m_ice_colours ? 15 : 7));
+    }
 
     // --- cursor (1-based, window-relative) ---
     // A position outside the window is ignored.
@@ -182,6 +193,11 @@ public:
     int blink_pages() const { return m_blink.blink_pages(); }
     void set_blink_pages(int value) { m_blink.set_blink_pages(value); }
     int visible_page() const { return m_blink.visible_page(); }
+
+    // The rows that line feeds scroll off the top of a window as wide as the
+    // screen and starting at its top row (switched off until enabled).
+    Scrollback& scrollback() { return m_scrollback; }
+    const Scrollback& scrollback() const { return m_scrollback; }
     const TextCursorState& cursor_state() const { return m_cursor; }
 
 private:
@@ -198,6 +214,7 @@ private:
     void blank_cursor_cell();
     void set_cursor(int col, int row);
     void add_to_paging_count(int rows);
+    void keep_top_row();
 
     // Graphics cell work on every page blinking uses.
     void fill_pixel_rows(int y0, int y1, int byte0, int byte1, uint8_t colour);
@@ -224,8 +241,10 @@ private:
     ClipboardParking* m_clipboard = &m_no_clipboard;
 
     TextWindowState m_state;
+    bool m_ice_colours = false;
     TextCursorState m_cursor;
     Blink m_blink;
+    Scrollback m_scrollback;
 };
 
 } // namespace tavo::graphics

@@ -22,12 +22,12 @@ void TextWindow::draw_cell(uint8_t ch, int col, int row)
     const CellShape cell = shape();
     const uint8_t attribute = m_state.attribute;
     const auto fg = static_cast<uint8_t>(attribute & 15);
-    const auto bg = static_cast<uint8_t>((attribute >> 4) & 7);
+    const uint8_t bg = background_colour(attribute);
     draw_glyph(m_pages[0], cell, ch, col, row, fg, bg, m_state.underline);
     if (m_blink.active()) {
         // A blinking character is drawn in its background colour on page 1,
         // so it vanishes whenever page 1 is shown.
-        const uint8_t fg_page1 = (attribute & 0x80) ? bg : fg;
+        const uint8_t fg_page1 = (attribute & 0x80) && !m_ice_colours ? bg : fg;
         draw_glyph(m_pages[1], cell, ch, col, row, fg_page1, bg, m_state.underline);
     }
 }

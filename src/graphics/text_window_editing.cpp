@@ -36,8 +36,7 @@ void TextWindow::textwin_clear_cells(int col0, int row0, int col1, int row1, int
     // both ends entirely.
     const int byte0 = col0 * width / 8;
     const int byte1 = (col1 * width + (width == 16 ? 15 : 7)) / 8;
-    fill_pixel_rows(
-        row0 * m_state.cell_height, y1, byte0, byte1 + 1, static_cast<uint8_t>((m_state.attribute >> 4) & 7));
+    fill_pixel_rows(row0 * m_state.cell_height, y1, byte0, byte1 + 1, background_colour(m_state.attribute));
 }
 
 void TextWindow::textwin_clear()

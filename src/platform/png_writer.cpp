@@ -1,5 +1,6 @@
 #include "platform/png_writer.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,10 @@
 namespace tavo::platform {
 
 namespace {
+
+    // PNG allows taller pictures; a whole scrollback and a screen fit well
+    // inside this.
+    constexpr int kMaxPngHeight = 1 << 20;
 
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -20,14 +25,17 @@ bool write_screen_png(const std::string& host_path, GraphicsPixels pixels, const
 {
     if (pixels.size() < static_cast<size_t>(kScreenWidth * kScreenHeight))
         return false;
-    // Two pixels per byte, the left one in the high nibble.
-    std::vector<uint8_t> packed(static_cast<size_t>(kScreenWidth / 2 * kScreenHeight));
-    for (size_t i = 0; i < packed.size(); ++i)
-        packed[i] = static_cast<uint8_t>(((pixels[2 * i] & 0x0F) << 4) | (pixels[2 * i + 1] & 0x0F));
-    std::vector<png_bytep> rows(kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
-        rows[static_cast<size_t>(y)] = packed.data() + y * (kScreenWidth / 2);
+    return write_tall_png(host_path, kScreenHeight, palette, [pixels](int y, std::span<uint8_t> row) {
+        const auto line = pixels.subspan(static_cast<size_t>(y * kScreenWidth), kScreenWidth);
+        std::copy(line.begin(), line.end(), row.begin());
+    });
+}
 
+bool write_tall_png(
+    const std::string& host_path, int height, const Palette& palette, const PngRowSource& fill_row)
+{
+    if (height < 1 || height > kMaxPngHeight)
+        return false;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(host_path.c_str(), "wb"));
     if (!file)
         return false;
@@ -44,6 +52,9 @@ bool write_screen_png(const std::string& host_path, GraphicsPixels pixels, const
         const Rgb rgb = ega_rgb(palette[static_cast<size_t>(i)] & 0x3F);
         colours[i] = png_color { rgb.r, rgb.g, rgb.b };
     }
+    std::vector<uint8_t> row(kScreenWidth);
+    // Two pixels per byte, the left one in the high nibble.
+    std::vector<uint8_t> packed(kScreenWidth / 2);
     // libpng reports errors by longjmp; nothing here owns resources that
     // the jump would skip besides what is released below.
     if (setjmp(png_jmpbuf(png))) {
@@ -55,11 +66,17 @@ bool write_screen_png(const std::string& host_path, GraphicsPixels pixels, const
     // scene, and at the default level compressing took longer than drawing
     // most scenes, for files only a third smaller.
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    png_write_image(png, rows.data());
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), uint8_t { 0 });
+        fill_row(y, row);
+        for (size_t i = 0; i < packed.size(); ++i)
+            packed[i] = static_cast<uint8_t>(((row[2 * i] & 0x0F) << 4) | (row[2 * i + 1] & 0x0F));
+        png_write_row(png, packed.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file.get()) == 0;

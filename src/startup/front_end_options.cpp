@@ -35,6 +35,16 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
             options.headless = true;
         } else if (name == "--report") {
             options.report = true;
+        } else if (name == "--canvas") {
+            options.canvas = true;
+        } else if (name == "--ice") {
+            if (!take_value())
+                return options;
+            if (value != "on" && value != "off") {
+                options.error = "--ice needs on or off";
+                return options;
+            }
+            options.ice_colours = value == "on";
         } else if (name == "--help") {
             options.help = true;
         } else if (name == "--version") {
@@ -68,6 +78,8 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
             return options;
         }
     }
+    if (options.canvas && options.png_dir.empty())
+        options.error = "--canvas needs --png";
     return options;
 }
 
@@ -90,6 +102,11 @@ std::string front_end_usage()
            "                     for a brace. Once used up, a key wait gets Enter one\n"
            "                     virtual second later.\n"
            "  --png DIR          write DIR/<file name>.png when each file's stream ends\n"
+           "  --canvas           with --png: the picture holds what scrolled off the top\n"
+           "                     too, one tall picture 640 pixels wide\n"
+           "  --ice on|off       attribute bit 7 is a bright background (on) or blinks\n"
+           "                     (off) for every file; by default as each file's SAUCE\n"
+           "                     record says\n"
            "  --wav FILE         record the speaker into a WAV file instead of playing it\n"
            "  --report           one line per file on standard error (name, bytes,\n"
            "                     virtual seconds, end or aborted) and the exit code\n"

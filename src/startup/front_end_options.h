@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct FrontEndOptions {
     std::string png_dir;
     std::string wav_file;
     bool report = false;
+    bool canvas = false; // --canvas: pictures hold the scrollback too
+    std::optional<bool> ice_colours; // --ice on|off; unset: as the SAUCE says
     uint32_t max_seconds = 3600;
     bool help = false;
     bool version = false;

@@ -21,6 +21,8 @@ struct ScreenPicture {
     platform::Palette palette {};
     platform::TextCells cells;
     bool blink_phase_on = true;
+    // Text mode: attribute bit 7 is a bright background (iCE colours).
+    bool ice_colours = false;
     // The hardware cursor's cell in text mode, which the window draws.
     int cursor_col = 0;
     int cursor_row = 0;

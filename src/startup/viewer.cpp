@@ -9,6 +9,8 @@
 #include "platform/png_writer.h"
 #include "startup/command_line.h"
 #include "startup/file_spec.h"
+#include "terminal/file_head.h"
+#include "terminal/sauce.h"
 
 namespace tavo::startup {
 
@@ -85,6 +87,8 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     neighbours.option_variables = &m_variables_standin.values();
     neighbours.run_app = [this](int number, bool shifted) { run_app(number, shifted); };
     m_subsystems.set_neighbours(std::move(neighbours));
+    // Headless, only a canvas picture shows the scrollback.
+    m_subsystems.display().text_window().scrollback().set_enabled(!m_options.headless || m_options.canvas);
 }
 
 Viewer::~Viewer() = default;
@@ -312,7 +316,8 @@ void Viewer::write_png(const std::string& file_name)
     platform::Palette palette = picture.palette;
     if (picture.text_mode) {
         painted.resize(static_cast<size_t>(platform::kScreenWidth * platform::kScreenHeight));
-        m_text_painter.paint(picture.cells, picture.blink_phase_on, painted);
+        graphics::render_text_screen(picture.cells, picture.blink_phase_on, std::nullopt,
+            std::span<uint8_t, graphics::kWidth * graphics::kHeight>(painted), picture.ice_colours);
         pixels = painted;
         palette = graphics::kDefaultPalette;
     }
@@ -320,8 +325,31 @@ void Viewer::write_png(const std::string& file_name)
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += file_name + ".png";
-    if (!platform::write_screen_png(path, pixels, palette))
+    const bool written = m_options.canvas ? write_canvas_png(path, pixels, palette)
+                                          : platform::write_screen_png(path, pixels, palette);
+    if (!written)
         m_platform.console.err("tavo: could not write " + path + "\n");
+}
+
+// The rows that scrolled away, then the screen: the whole piece top to
+// bottom. Without a scrollback it is the screen's picture.
+bool Viewer::write_canvas_png(
+    const std::string& path, platform::GraphicsPixels pixels, const platform::Palette& palette)
+{
+    const graphics::Scrollback& history = m_subsystems.display().text_window().scrollback();
+    const int lines = history.line_count();
+    if (lines == 0 || pixels.size() < static_cast<size_t>(graphics::kWidth * graphics::kHeight))
+        return platform::write_screen_png(path, pixels, palette);
+    return platform::write_tall_png(
+        path, lines + graphics::kHeight, palette, [&](int y, std::span<uint8_t> row) {
+            if (y < lines) {
+                history.copy_line(y, row);
+                return;
+            }
+            const auto line
+                = pixels.subspan(static_cast<size_t>((y - lines) * graphics::kWidth), graphics::kWidth);
+            std::copy(line.begin(), line.end(), row.begin());
+        });
 }
 
 int Viewer::file_loop(const std::vector<FoundFile>& files)
@@ -362,7 +390,14 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
         if (!file)
             break;
         m_current_file_name = found.name;
-        m_platform.presentation.set_title(found.name);
+        const bool icon = is_icon_name(found.name);
+        std::optional<terminal::Sauce> sauce;
+        if (!icon) {
+            sauce = terminal::sauce_read(*file);
+            file->seek(0);
+        }
+        const std::string sauce_text = sauce ? terminal::sauce_description(*sauce) : std::string();
+        m_platform.presentation.set_title(sauce_text.empty() ? found.name : found.name + " - " + sauce_text);
         if (!first) {
             if (m_display.graphics_active) {
                 m_display_port->graphics_start();
@@ -371,13 +406,22 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
                 m_display_port->textwin_clear();
             }
         }
+        graphics::TextWindow& window = m_subsystems.display().text_window();
+        window.scrollback().clear();
+        window.textwin_set_ice_colours(m_options.ice_colours.value_or(sauce && sauce->ice_colours));
         m_display_port->textwin_set_attribute(7);
         uint64_t bytes = 0;
         double seconds = 0;
-        if (is_icon_name(found.name)) {
+        if (icon) {
             show_icon_file(*file);
+        } else if (sauce) {
+            // The art ends where its SAUCE trailer begins.
+            terminal::FileHead art(*file, sauce->content_end);
+            m_pump.stream_play(&art);
         } else {
             m_pump.stream_play(file.get());
+        }
+        if (!icon) {
             const auto& stats = m_pump.last_stats();
             bytes = stats.bytes_fed;
             seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;
@@ -389,7 +433,9 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
             char line[64];
             std::snprintf(
                 line, sizeof line, " %llu bytes %.2f s ", static_cast<unsigned long long>(bytes), seconds);
-            m_platform.console.err(found.name + line + stream_end_word(m_run.stream_state) + "\n");
+            const std::string sauce_part = sauce_text.empty() ? std::string() : " " + sauce_text;
+            m_platform.console.err(
+                found.name + line + stream_end_word(m_run.stream_state) + sauce_part + "\n");
         }
         file.reset();
         if (!m_run.abort_requested && m_run.stream_state != core::StreamState::aborted)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ inline constexpr uint32_t kHeadlessBreakCheckPasses = 256;
 struct ViewerOptions {
     std::string png_dir; // --png: a host directory, empty for none
     bool report = false; // --report
+    bool canvas = false; // --canvas: the scrollback goes into the picture too
+    std::optional<bool> ice_colours; // --ice; unset: each file's SAUCE decides
     uint32_t max_seconds = 3600; // --max-seconds
     // The limit also ends key waits and pauses outside a stream (headless,
     // where nobody may be there to answer them).
@@ -95,6 +98,8 @@ private:
     int shutdown();
     void show_icon_file(platform::File& file);
     void write_png(const std::string& file_name);
+    bool write_canvas_png(
+        const std::string& path, platform::GraphicsPixels pixels, const platform::Palette& palette);
     void play_help();
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();
@@ -140,8 +145,6 @@ private:
 
     VariableStoreStandIn m_variables_standin;
     WorkFileCleaner m_work_file_cleaner;
-    // Snapshots show the text screen without the hardware cursor.
-    graphics::TextScreenPainter m_text_painter;
     wiring::WiredSubsystems m_subsystems;
 
     DisplayPort* m_display_port = nullptr;

@@ -229,6 +229,12 @@ bool AnsiHandler::execute(std::string_view text)
     case '!': // RIP control
         rip_control(text);
         return true;
+    case 't': // 24-bit colour, or something else that is given back
+        if (true_colour(text)) {
+            return true;
+        }
+        give_back(text);
+        return false;
     case '|': // RIP command introducer, for lines whose "|" gets stripped
     case '&':
         if (m_settings.anti_stripping && m_settings.rip_enabled) {
@@ -241,6 +247,31 @@ bool AnsiHandler::execute(std::string_view text)
         give_back(text);
         return false;
     }
+}
+
+bool AnsiHandler::true_colour(std::string_view text)
+{
+    const auto colour = parse_true_colour(text.substr(0, text.size() - 1));
+    if (!colour) {
+        return false;
+    }
+    const platform::Palette palette = m_palette ? m_palette->current_palette() : graphics::kDefaultPalette;
+    const uint8_t attribute = m_window.textwin_get_attribute();
+    if (colour->foreground) {
+        const int index = nearest_palette_colour(colour->rgb, palette, 16);
+        m_window.textwin_set_attribute(static_cast<uint8_t>((attribute & 0xF0) | index));
+        return true;
+    }
+    // Without iCE colours bit 7 blinks: a background is one of the first
+    // eight colours, and the blink bit stays as it was.
+    if (m_window.ice_colours()) {
+        const int index = nearest_palette_colour(colour->rgb, palette, 16);
+        m_window.textwin_set_attribute(static_cast<uint8_t>((attribute & 0x0F) | index << 4));
+    } else {
+        const int index = nearest_palette_colour(colour->rgb, palette, 8);
+        m_window.textwin_set_attribute(static_cast<uint8_t>((attribute & 0x8F) | index << 4));
+    }
+    return true;
 }
 
 // The sequence appears as text: the lead byte, "[", and what was collected.

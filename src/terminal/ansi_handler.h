@@ -15,6 +15,7 @@
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_sinks.h"
 #include "terminal/paging_notices.h"
+#include "terminal/true_colour.h"
 
 namespace tavo::terminal {
 
@@ -41,6 +42,8 @@ public:
 
     // Null members keep placeholders that do nothing.
     void connect(GraphicsStarter* graphics, GraphicsLeaver* leaver);
+    // Where 24-bit colours find the palette; until set, the default one.
+    void set_palette_source(PaletteSource& palette) { m_palette = &palette; }
 
     bool ansi_execute() override;
     void ansi_execute_string(std::string_view text) override;
@@ -58,6 +61,7 @@ private:
     void scrolling_region(std::string_view text);
     void rip_control(std::string_view text);
     bool set_mode(std::string_view text, int wrap_mode);
+    bool true_colour(std::string_view text);
 
     Dispatcher& m_dispatcher;
     graphics::TextWindow& m_window;
@@ -68,6 +72,7 @@ private:
     GraphicsLeaver m_null_leaver;
     GraphicsStarter* m_graphics = &m_null_graphics;
     GraphicsLeaver* m_leaver = &m_null_leaver;
+    PaletteSource* m_palette = nullptr;
     int m_saved_column = 1;
     int m_saved_row = 1;
 };

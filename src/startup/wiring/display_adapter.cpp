@@ -120,6 +120,7 @@ ScreenPicture DisplayAdapter::screen()
         picture.cells = m_text_screen.cells();
         picture.palette = graphics::kDefaultPalette;
         picture.blink_phase_on = (m_clock.ticks() / kTextBlinkTicks) % 2 == 0;
+        picture.ice_colours = m_text_screen.ice_colours();
         picture.cursor_col = m_text_screen.cursor_col();
         picture.cursor_row = m_text_screen.cursor_row();
     } else {

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/caption.h"
+#include "terminal/true_colour.h"
 
 namespace tavo::startup::wiring {
 
@@ -56,7 +57,7 @@ private:
     platform::TextPainter* m_target = nullptr;
 };
 
-class DisplayAdapter final : public DisplayPort {
+class DisplayAdapter final : public DisplayPort, public terminal::PaletteSource {
 public:
     DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
         platform::Clock& clock, platform::FileSystem& files);
@@ -100,6 +101,12 @@ public:
     void icon_draw(platform::File& file) override;
     void abort_reset() override;
     ScreenPicture screen() override;
+
+    // terminal::PaletteSource
+    platform::Palette current_palette() override
+    {
+        return m_display.graphics_active ? m_device.getpalette() : graphics::kDefaultPalette;
+    }
 
 private:
     static constexpr int kTextCells = platform::kTextColumns * platform::kTextRows;

@@ -63,6 +63,7 @@ WiredSubsystems::WiredSubsystems(
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);
     m_ansi.connect(&m_graphics_starter, &m_graphics_leaver);
+    m_ansi.set_palette_source(m_display);
     m_display.text_window().set_hooks(m_paging);
     terminal::DispatcherSinks sinks;
     sinks.text = &m_text_output;
