@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     if (window) {
         startup::Viewer viewer(window->services(), viewer_options);
         text_painter.forward_to(viewer.subsystems().display().window_text_painter());
+        window->set_scrollback(viewer.subsystems().display().text_window().scrollback());
         return viewer.program_main(options.viewer_args);
     }
     platform::HeadlessFrontEnd headless(std::move(script.events), options.wav_file);

@@ -6,54 +6,13 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "support/png_reading.h"
 
 namespace {
 
 using namespace tavo::platform;
-
-struct ReadBack {
-    int width = 0;
-    int height = 0;
-    int bit_depth = 0;
-    int colour_type = 0;
-    std::vector<png_color> palette;
-    std::vector<uint8_t> pixels; // one index per pixel
-};
-
-ReadBack read_png(const std::string& path)
-{
-    ReadBack out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return {};
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    out.width = static_cast<int>(png_get_image_width(png, info));
-    out.height = static_cast<int>(png_get_image_height(png, info));
-    out.bit_depth = png_get_bit_depth(png, info);
-    out.colour_type = png_get_color_type(png, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &colours, &count);
-    out.palette.assign(colours, colours + count);
-    png_set_packing(png); // one byte per index
-    std::vector<uint8_t> rows(static_cast<size_t>(out.width * out.height));
-    std::vector<png_bytep> pointers(static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y)
-        pointers[static_cast<size_t>(y)] = rows.data() + y * out.width;
-    png_read_image(png, pointers.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    out.pixels = std::move(rows);
-    return out;
-}
+using tavo::testing::read_png;
+using tavo::testing::ReadBack;
 
 TEST(PngWriter, IndexedPictureWithThePalettesRgb)
 {
@@ -87,6 +46,31 @@ TEST(PngWriter, RefusesShortPicturesAndUnwritablePaths)
     EXPECT_FALSE(write_screen_png("/tmp/tavo-never.png", few, palette));
     const std::vector<uint8_t> pixels(static_cast<size_t>(kScreenWidth * kScreenHeight), 0);
     EXPECT_FALSE(write_screen_png("/nonexistent-dir/x.png", pixels, palette));
+    auto never = [](int, std::span<uint8_t>) { FAIL() << "no row is asked for"; };
+    EXPECT_FALSE(write_tall_png("/tmp/tavo-never.png", 0, palette, never));
+}
+
+// A picture taller than the screen, put together row by row.
+TEST(PngWriter, TallPictureTakesItsRowsInOrder)
+{
+    Palette palette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63 };
+    const std::string path = (std::filesystem::temp_directory_path() / "tavo-tall-png-test.png").string();
+    int asked = 0;
+    ASSERT_TRUE(write_tall_png(path, 1000, palette, [&](int y, std::span<uint8_t> row) {
+        EXPECT_EQ(y, asked++);
+        row[0] = static_cast<uint8_t>(y % 16);
+        row[639] = static_cast<uint8_t>(15 - y % 16);
+    }));
+    const ReadBack png = read_png(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(asked, 1000);
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 1000);
+    for (int y : { 0, 17, 999 }) {
+        EXPECT_EQ(png.pixels[static_cast<size_t>(y * 640)], y % 16);
+        EXPECT_EQ(png.pixels[static_cast<size_t>(y * 640 + 1)], 0);
+        EXPECT_EQ(png.pixels[static_cast<size_t>(y * 640 + 639)], 15 - y % 16);
+    }
 }
 
 } // namespace

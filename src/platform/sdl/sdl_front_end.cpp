@@ -82,6 +82,9 @@ SdlFrontEnd::SdlFrontEnd(
     , m_text_painter(text_painter)
     , m_argb(static_cast<size_t>(kScreenWidth * kScreenHeight), 0xFF000000u)
     , m_text_pixels(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
+    , m_live(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
+    , m_live_palette(kTextPalette)
+    , m_view(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
     , m_speaker(*this)
     , m_services { *this, *this, *this, m_speaker, *this, m_files, m_launcher, m_environment, m_console,
         m_process }
@@ -150,6 +153,8 @@ void SdlFrontEnd::render()
 
 void SdlFrontEnd::handle(const SDL_Event& event)
 {
+    if (handle_scrollback(event))
+        return;
     switch (event.type) {
     case SDL_QUIT:
         m_process.request_break();
@@ -275,6 +280,19 @@ int SdlFrontEnd::release_count(int button)
 }
 
 void SdlFrontEnd::show_graphics(GraphicsPixels pixels, const Palette& palette)
+{
+    if (pixels.size() < m_live.size())
+        return;
+    std::copy(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(m_live.size()), m_live.begin());
+    m_live_palette = palette;
+    if (m_scrollback_view.scrolled()) {
+        show_view();
+        return;
+    }
+    paint(pixels, palette);
+}
+
+void SdlFrontEnd::paint(GraphicsPixels pixels, const Palette& palette)
 {
     if (pixels.size() < m_argb.size())
         return;

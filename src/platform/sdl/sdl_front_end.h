@@ -16,6 +16,7 @@
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
 #include "platform/real_clock.h"
+#include "platform/scrollback_view.h"
 #include "platform/sdl/sdl_audio_speaker.h"
 #include "platform/services.h"
 
@@ -31,6 +32,12 @@ public:
 
     PlatformServices& services() { return m_services; }
     SDL_Window* sdl_window() const { return m_window; }
+
+    // What scrolled off the screen: the mouse wheel and Shift+PgUp /
+    // Shift+PgDn show it above the live screen; the next other key or click
+    // only brings the live screen back.
+    void set_scrollback(const ScrollbackSource& source) { m_scrollback_view.set_source(source); }
+    const ScrollbackView& scrollback_view() const { return m_scrollback_view; }
 
     // Clock: waits on the window's events.
     void idle(int max_ms) override;
@@ -55,6 +62,12 @@ private:
     void pump_events();
     void handle(const SDL_Event& event);
     void render();
+    // Colour indices through a palette into the window.
+    void paint(GraphicsPixels pixels, const Palette& palette);
+    // The scrollback's events (sdl_scrollback_events.cpp): true when the
+    // event was the view's and must not reach the program.
+    bool handle_scrollback(const SDL_Event& event);
+    void show_view();
     SDL_Rect picture_rect() const;
     // Window coordinates to screen pixels.
     void map_to_screen(int wx, int wy, int& x, int& y) const;
@@ -65,6 +78,14 @@ private:
     TextPainter& m_text_painter;
     std::vector<uint32_t> m_argb;
     std::vector<uint8_t> m_text_pixels;
+    // The live screen last shown, kept while the view looks back.
+    std::vector<uint8_t> m_live;
+    Palette m_live_palette {};
+    std::vector<uint8_t> m_view;
+    ScrollbackView m_scrollback_view;
+    // Buttons whose press brought the live screen back: their release is
+    // the view's too.
+    int m_swallowed_buttons = 0;
     std::deque<int> m_keys;
     MouseState m_mouse;
     std::array<int, 2> m_presses {};
