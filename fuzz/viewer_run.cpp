@@ -15,15 +15,16 @@ namespace tavo::fuzzing {
 namespace {
 
     struct FuzzPlatform {
-        explicit FuzzPlatform(const std::string& root)
-            : files(root)
+        FuzzPlatform(const std::string& root, const std::string& keys)
+            : input(clock, platform::parse_key_script(keys).events)
+            , files(root)
         {
             environment.values["RIPFONTS"] = TAVO_FONT_DATA_DIR;
             process.program = root + "/prog/tavo";
         }
 
         platform::VirtualClock clock;
-        platform::ScriptedInput input { clock, {} };
+        platform::ScriptedInput input;
         platform::SilentSpeaker speaker;
         platform::HeadlessPresentation presentation;
         GuardedFileSystem files;
@@ -37,10 +38,10 @@ namespace {
 
 } // namespace
 
-int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args)
+int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args, const std::string& keys)
 {
     std::filesystem::create_directories(dir.path() + "/prog");
-    FuzzPlatform platform(dir.path());
+    FuzzPlatform platform(dir.path(), keys);
     startup::ViewerOptions options;
     options.headless = true;
     options.max_seconds = kFuzzMaxSeconds;
