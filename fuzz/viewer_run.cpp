@@ -1,5 +1,7 @@
 #include "viewer_run.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "guarded_file_system.h"
@@ -36,6 +38,18 @@ namespace {
             environment, console, process };
     };
 
+    // A viewer that cannot start plays nothing: every input would pass
+    // untried, so the harness stops rather than go on fuzzing nothing.
+    void stop_when_not_started(const std::string& console_text)
+    {
+        for (const char* failure : { "Can't initialize", "initialization failure" }) {
+            if (console_text.find(failure) != std::string::npos) {
+                std::fprintf(stderr, "tavo fuzz: the viewer did not start:\n%s\n", console_text.c_str());
+                std::abort();
+            }
+        }
+    }
+
 } // namespace
 
 int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args, const std::string& keys)
@@ -47,7 +61,9 @@ int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args, co
     options.max_seconds = kFuzzMaxSeconds;
     options.max_seconds_for_waits = true;
     startup::Viewer viewer(platform.services, options);
-    return viewer.program_main(args);
+    const int code = viewer.program_main(args);
+    stop_when_not_started(platform.console.out_text);
+    return code;
 }
 
 } // namespace tavo::fuzzing
