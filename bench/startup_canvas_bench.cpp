@@ -17,21 +17,12 @@
 #include "platform/headless_front_end.h"
 #include "platform/services.h"
 #include "startup/viewer.h"
+#include "viewer_run_support.h"
 
 namespace {
 
-class QuietConsole final : public tavo::platform::Console {
-public:
-    void out(std::string_view) override { }
-    void err(std::string_view) override { }
-};
-
-double median_of(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using tavo::bench::median_of;
+using tavo::bench::QuietConsole;
 
 // Processor milliseconds of one viewer run over one file.
 double run_once(const std::string& file, const std::string& out_dir, bool canvas)

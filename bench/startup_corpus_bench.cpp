@@ -22,8 +22,12 @@
 #include "platform/headless_front_end.h"
 #include "platform/services.h"
 #include "startup/viewer.h"
+#include "viewer_run_support.h"
 
 namespace {
+
+using tavo::bench::median_of;
+using tavo::bench::QuietConsole;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,12 +64,6 @@ private:
     std::vector<Start> m_starts;
 };
 
-class QuietConsole final : public tavo::platform::Console {
-public:
-    void out(std::string_view) override { }
-    void err(std::string_view) override { }
-};
-
 // The program file the viewer reads its appended archive from.
 class ProgramFile final : public tavo::platform::Process {
 public:
@@ -99,13 +97,6 @@ struct FileTime {
     double cpu_ms = 0;
     std::string file;
 };
-
-double median_of(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 

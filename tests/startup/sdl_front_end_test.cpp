@@ -2,37 +2,13 @@
 
 #include <cstdlib>
 
-#include "graphics/text_screen.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "startup/sdl_window_fixture.h"
 
 namespace {
 
 using namespace tavo::platform;
 
-// The window front end on SDL's dummy video driver: no display needed.
-class SdlWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window = SdlFrontEnd::open(painter);
-        if (!window)
-            GTEST_SKIP() << "SDL dummy video driver not available";
-    }
-
-    void push(SDL_Event event) { SDL_PushEvent(&event); }
-    void key(SDL_Keycode sym, Uint16 mod)
-    {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mod;
-        push(event);
-    }
-
-    tavo::graphics::TextScreenPainter painter;
-    std::unique_ptr<SdlFrontEnd> window;
-};
+using tavo::testing::SdlWindow;
 
 TEST_F(SdlWindow, KeysArriveAsBiosCodesInOrder)
 {

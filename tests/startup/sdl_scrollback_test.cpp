@@ -3,10 +3,7 @@
 // the program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "graphics/text_screen.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "startup/sdl_window_fixture.h"
 
 namespace {
 
@@ -21,26 +18,15 @@ public:
     }
 };
 
-class SdlScrollback : public ::testing::Test {
+class SdlScrollback : public tavo::testing::SdlWindow {
 protected:
     void SetUp() override
     {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window = SdlFrontEnd::open(painter);
-        if (!window)
-            GTEST_SKIP() << "SDL dummy video driver not available";
-        window->set_scrollback(history);
+        SdlWindow::SetUp();
+        if (window)
+            window->set_scrollback(history);
     }
 
-    void push(SDL_Event event) { SDL_PushEvent(&event); }
-    void key(SDL_Keycode sym, Uint16 mod)
-    {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mod;
-        push(event);
-    }
     void click(Uint32 type)
     {
         SDL_Event event {};
@@ -57,8 +43,6 @@ protected:
     }
 
     History history;
-    tavo::graphics::TextScreenPainter painter;
-    std::unique_ptr<SdlFrontEnd> window;
 };
 
 TEST_F(SdlScrollback, ViewKeysAndTheWayBackStayWithTheWindow)

@@ -10,6 +10,7 @@
 #include "startup/fake_platform.h"
 #include "startup/viewer.h"
 #include "support/png_reading.h"
+#include "support/sauce_record.h"
 
 namespace {
 
@@ -53,18 +54,13 @@ uint8_t row_colour(int row)
 
 std::string sauce_record(const std::string& title, uint8_t flags, uint32_t file_size)
 {
-    auto padded = [](const std::string& text, size_t size) {
-        return (text + std::string(size, ' ')).substr(0, size);
-    };
-    std::string r = "SAUCE00" + padded(title, 35) + padded("Artist", 20) + padded("Crew", 20) + "20240101";
-    for (int i = 0; i < 4; ++i)
-        r += static_cast<char>((file_size >> (8 * i)) & 0xFF);
-    r += '\x01'; // character
-    r += '\x01'; // ANSI
-    r += std::string(9, '\0'); // TInfo1-4, no comments
-    r += static_cast<char>(flags);
-    r += std::string(22, '\0');
-    return r;
+    tavo::testing::SauceFields fields;
+    fields.title = title;
+    fields.author = "Artist";
+    fields.group = "Crew";
+    fields.flags = flags;
+    fields.file_size = file_size;
+    return tavo::testing::sauce_record(fields);
 }
 
 // Whether the 14 pixel rows from y show text in fg on black, glyph by glyph.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/text/memory_files.h"
+#include "support/sauce_record.h"
 #include "terminal/cp437_text.h"
 #include "terminal/file_head.h"
 #include "terminal/sauce.h"
@@ -15,36 +16,13 @@ namespace {
 
     using graphics::testing::MemoryFile;
 
-    struct RecordFields {
-        std::string title = "Title";
-        std::string author = "Author";
-        std::string group = "Group";
-        uint32_t file_size = 0;
-        uint8_t data_type = 1;
-        uint8_t file_type = 1;
-        uint8_t comments = 0;
-        uint8_t flags = 0;
-    };
+    using tavo::testing::sauce_record;
+    using RecordFields = tavo::testing::SauceFields;
 
+    // Padded to a field's size with spaces, as SAUCE fields are.
     std::string padded(const std::string& text, std::size_t size)
     {
         return (text + std::string(size, ' ')).substr(0, size);
-    }
-
-    std::string record(const RecordFields& f)
-    {
-        std::string r
-            = "SAUCE00" + padded(f.title, 35) + padded(f.author, 20) + padded(f.group, 20) + "19960101";
-        for (int i = 0; i < 4; ++i) {
-            r += static_cast<char>((f.file_size >> (8 * i)) & 0xFF);
-        }
-        r += static_cast<char>(f.data_type);
-        r += static_cast<char>(f.file_type);
-        r += std::string(8, '\0'); // TInfo1-4
-        r += static_cast<char>(f.comments);
-        r += static_cast<char>(f.flags);
-        r += std::string(22, '\0');
-        return r;
     }
 
     std::vector<uint8_t> bytes(const std::string& text)
@@ -86,20 +64,21 @@ namespace {
         const std::vector<Case> table = {
             { "no record", art, false, 0, false, "", false },
             { "shorter than a record", "SAUCE00", false, 0, false, "", false },
-            { "a record alone, size unknown", record(RecordFields {}), true, 0, true, "Title", false },
-            { "valid", art + eof + record(plain), true, 13, true, "Title", false },
-            { "iCE flag", art + eof + record(ice), true, 13, true, "Title", true },
-            { "flag of a file type without one", art + eof + record(ice_for_rip), true, 13, true, "Title",
+            { "a record alone, size unknown", sauce_record(RecordFields {}), true, 0, true, "Title", false },
+            { "valid", art + eof + sauce_record(plain), true, 13, true, "Title", false },
+            { "iCE flag", art + eof + sauce_record(ice), true, 13, true, "Title", true },
+            { "flag of a file type without one", art + eof + sauce_record(ice_for_rip), true, 13, true,
+                "Title", false },
+            { "comment block", art + eof + comment_block + sauce_record(commented), true, 13, true, "Title",
                 false },
-            { "comment block", art + eof + comment_block + record(commented), true, 13, true, "Title",
+            { "comment count without its block", art + eof + sauce_record(commented), true, 13, false, "",
                 false },
-            { "comment count without its block", art + eof + record(commented), true, 13, false, "", false },
-            { "comment count past the file", art + eof + record(too_many_comments), true, 13, false, "",
+            { "comment count past the file", art + eof + sauce_record(too_many_comments), true, 13, false, "",
                 false },
-            { "file size past the file", art + eof + record(too_big), true, 13, false, "", false },
-            { "unknown data type", art + eof + record(unknown_type), true, 13, false, "", false },
-            { "NUL padding", art + eof + record(padded_with_nuls), true, 13, true, "Nul", false },
-            { "another version", art + eof + "SAUCE01" + record(plain).substr(7), false, 0, false, "",
+            { "file size past the file", art + eof + sauce_record(too_big), true, 13, false, "", false },
+            { "unknown data type", art + eof + sauce_record(unknown_type), true, 13, false, "", false },
+            { "NUL padding", art + eof + sauce_record(padded_with_nuls), true, 13, true, "Nul", false },
+            { "another version", art + eof + "SAUCE01" + sauce_record(plain).substr(7), false, 0, false, "",
                 false },
         };
         for (const Case& c : table) {
