@@ -28,12 +28,27 @@ TEST(FrontEndOptions, BadOptionsAreErrors)
         { "--max-seconds", "x" },
         { "--max-seconds", "0" },
         { "--frobnicate" },
+        { "--canvas", "A.ANS" }, // a canvas is a kind of picture: it needs --png
+        { "--ice", "maybe" },
+        { "--ice" },
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
         EXPECT_FALSE(parse_front_end_options(args).error.empty());
     }
     EXPECT_EQ(parse_front_end_options({}).max_seconds, 3600u);
+}
+
+TEST(FrontEndOptions, CanvasAndIceColours)
+{
+    const auto given = parse_front_end_options({ "--png", "out", "--canvas", "--ice", "on", "A.ANS" });
+    EXPECT_TRUE(given.error.empty()) << given.error;
+    EXPECT_TRUE(given.canvas);
+    EXPECT_EQ(given.ice_colours, true);
+    EXPECT_EQ(parse_front_end_options({ "--ice=off" }).ice_colours, false);
+    const auto plain = parse_front_end_options({ "A.ANS" });
+    EXPECT_FALSE(plain.canvas);
+    EXPECT_FALSE(plain.ice_colours.has_value()); // each file's SAUCE decides
 }
 
 } // namespace
