@@ -17,6 +17,7 @@
 #include "graphics/device/fill_patterns.h"
 #include "graphics/device/flood_region.h"
 #include "graphics/device/line_styles.h"
+#include "graphics/device/text_boxes.h"
 #include "graphics/pages.h"
 #include "platform/platform.h"
 
@@ -155,7 +156,17 @@ public:
     FillPattern getfillpattern() const { return m_user_pattern; }
     void bar(int left, int top, int right, int bottom);
     void fillpoly(std::span<const Point> points);
+    // Fills the region around (x, y) up to the border colour. A fill seeded
+    // inside the box of a stroked text of the border colour does not leave
+    // that box (see keep_fill_in_text).
     void floodfill(int x, int y, int border);
+
+    // The text drawer notes where each stroked text put its ink (viewport-
+    // relative, both corners included), in the current colour on the active
+    // page. Clearing the screen or the viewport, a bar or image over a whole
+    // box, and the defaults forget boxes.
+    void note_text_box(int left, int top, int right, int bottom);
+    const TextBoxes& text_boxes() const { return m_text_boxes; }
 
     // Single pixels (copy mode).
     int getpixel(int x, int y) const;
@@ -186,6 +197,9 @@ private:
     };
 
     ClipRect clip_rect() const;
+    // A viewport-relative rectangle in screen coordinates, cut to the clip
+    // rectangle (inverted when nothing of it is inside).
+    ScreenBox clipped_box(int left, int top, int right, int bottom) const;
     // The one pixel writer: screen coordinates, already known to be inside the
     // clip rectangle.
     void write_pixel(int sx, int sy, uint8_t colour, WriteMode mode)
@@ -245,6 +259,7 @@ private:
     FillPattern m_user_pattern { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
     ArcCoords m_arc {};
     FloodMarks m_flood_marks {};
+    TextBoxes m_text_boxes {};
     int m_result = kGraphOk;
     bool m_in_graphics = false;
 };

@@ -156,6 +156,8 @@ bool Device::putimage(int left, int top, std::span<const uint8_t> image, PutOp o
             break;
         }
     }
+    if (op == PutOp::copy || op == PutOp::not_)
+        m_text_boxes.drop(m_active_page, clipped_box(left, top, left + width - 1, top + height - 1), true);
     return true;
 }
 

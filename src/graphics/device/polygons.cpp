@@ -112,6 +112,8 @@ void Device::bar(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     for (int y = top; y <= bottom; ++y)
         fill_span(y, left, right);
+    // A bar paints every pixel of its rectangle: text wholly under it is gone.
+    m_text_boxes.drop(m_active_page, clipped_box(left, top, right, bottom), true);
 }
 
 } // namespace tavo::graphics

@@ -13,6 +13,28 @@ namespace {
 
     constexpr int kBitmapCell = 8;
 
+    // The smallest rectangle holding the points taken so far.
+    struct InkBox {
+        int left = 0;
+        int top = 0;
+        int right = -1;
+        int bottom = -1;
+
+        bool any() const { return left <= right; }
+        void take(int x, int y)
+        {
+            if (!any()) {
+                left = right = x;
+                top = bottom = y;
+                return;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    };
+
     std::string upper(std::string_view text)
     {
         std::string out(text);
@@ -275,6 +297,7 @@ void TextDrawer::draw_stroked_text(int x, int y, std::string_view text)
         pen = x - pick(m_settings.horiz, 0, width / 2, width);
         base = y + pick(m_settings.vert, 0, ascent / 2, ascent);
     }
+    InkBox ink;
     for (char c : text) {
         const ChrGlyph* glyph = font.glyph(static_cast<uint8_t>(c));
         if (glyph == nullptr)
@@ -287,13 +310,19 @@ void TextDrawer::draw_stroked_text(int x, int y, std::string_view text)
             const int up = scale(op.y);
             const int px = vertical ? base - up : pen + along;
             const int py = vertical ? pen - along : base - up;
-            if (op.draw)
+            if (op.draw) {
                 draw_stroke(last_x, last_y, px, py);
+                ink.take(last_x, last_y);
+                ink.take(px, py);
+            }
             last_x = px;
             last_y = py;
         }
         pen += vertical ? -scale(glyph->width) : scale(glyph->width);
     }
+    // Fills seeded in the letters are kept inside this box.
+    if (ink.any())
+        m_device.note_text_box(ink.left, ink.top, ink.right, ink.bottom);
 
     m_device.setwritemode(static_cast<int>(saved_mode));
     m_device.setlinestyle(saved_line.style, saved_line.pattern, saved_line.thickness);
