@@ -82,6 +82,64 @@ namespace {
         }
     }
 
+    TEST_F(FloodPassageTest, TheLimitIsTheAreaBehindTheStepWhicheverWayTheStepFaces)
+    {
+        // The room over a gap, with a closed pocket below the gap a little
+        // smaller or a little larger than the limit, drawn as it is and
+        // mirrored left to right, top to bottom and both: the rule is about
+        // the size of what lies behind a one-pixel step, not about where a
+        // scene put it or in which direction the fill meets it.
+        struct Mirror {
+            const char* what;
+            bool x;
+            bool y;
+        };
+        struct Pocket {
+            const char* what;
+            int width;
+            int height;
+            bool filled;
+        };
+        const int below_limit = kNarrowPassageArea * 9 / 10;
+        const int above_limit = kNarrowPassageArea * 11 / 10;
+        for (const Mirror m : { Mirror { "as drawn", false, false }, Mirror { "left to right", true, false },
+                 Mirror { "top to bottom", false, true }, Mirror { "both", true, true } }) {
+            for (const Pocket p : { Pocket { "below the limit", 100, below_limit / 100, true },
+                     Pocket { "above the limit", 100, above_limit / 100, false } }) {
+                SCOPED_TRACE(::testing::Message() << m.what << ", " << p.what);
+                const auto fx = [&](int x) { return m.x ? kMaxX - x : x; };
+                const auto fy = [&](int y) { return m.y ? kMaxY - y : y; };
+                const auto line
+                    = [&](int x0, int y0, int x1, int y1) { dev().line(fx(x0), fy(y0), fx(x1), fy(y1)); };
+                dev().cleardevice();
+                dev().setcolor(15);
+                // The room over its corridor, as in draw_room_over_gap.
+                line(196, 89, 212, 89);
+                line(196, 89, 196, 98);
+                line(212, 89, 212, 98);
+                line(213, 98, 261, 98);
+                line(261, 98, 261, 100);
+                line(195, 98, 195, 100);
+                line(0, 100, 194, 100);
+                line(198, 100, 639, 100);
+                // The pocket: p.width x p.height pixels under the gap.
+                const int left = 150;
+                const int right = left + p.width + 1;
+                const int bottom = 100 + p.height + 1;
+                line(left, 100, left, bottom);
+                line(right, 100, right, bottom);
+                line(left, bottom, right, bottom);
+                dev().setfillstyle(kSolidFill, 4);
+                dev().floodfill(fx(204), fy(94), 15);
+                EXPECT_EQ(at(fx(204), fy(94)), 4); // the room
+                EXPECT_EQ(at(fx(250), fy(99)), 4); // the corridor
+                EXPECT_EQ(at(fx(196), fy(100)), p.filled ? 4 : 0); // the gap
+                EXPECT_EQ(at(fx(left + 1), fy(bottom - 1)), p.filled ? 4 : 0); // the pocket's far corner
+                EXPECT_EQ(at(fx(400), fy(300)), 0); // outside the pocket
+            }
+        }
+    }
+
     TEST_F(FloodPassageTest, ALargeAreaBehindAGapStaysOutEvenWhenTheFillPaintsTheBorderColour)
     {
         // Painting the border colour must not change what the region is.
