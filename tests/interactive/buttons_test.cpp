@@ -534,6 +534,102 @@ namespace {
         }
     }
 
+    TEST_F(ButtonsTest, LabelsKeepTheirPlaceAgainstTheFaceInEveryFontAndSize)
+    {
+        // The rules the label offsets stand for, in every stroked font and
+        // size, read against the rows of the label metrics table: on the
+        // face the capitals are centred (the odd row below them); beside it
+        // they sit one or two rows lower than centred, 8 pixels from the
+        // face; above it the baseline stands the gap over the capitals plus
+        // 2 rows above the face; below it the capitals begin 2 rows under
+        // the face; across, labels are centred with the odd pixel to the
+        // right, or justified 10 pixels inside the outer edges. A probe font
+        // registered under every font name marks where each label is drawn:
+        // "A" is a single dot at its origin, with no ascent, so the dot is
+        // the text position itself.
+        for (const char* name : graphics::kStrokedFontNames) {
+            graphics::testing::TestFont probe;
+            probe.name = name;
+            probe.org_to_cap = 0;
+            probe.org_to_dec = -1;
+            probe.glyphs = { { 12, { { false, 0, 0 }, { true, 0, 0 } } } };
+            ASSERT_GT(text.registerfarbgifont(graphics::testing::build_chr(probe)), 0);
+        }
+        struct Face {
+            int x0;
+            int y0;
+            int x1; // as given to the button command: one past the face
+            int y1;
+        };
+        struct Placement {
+            int orientation;
+            uint16_t flags2;
+        };
+        const Placement placements[]
+            = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 2, bit(3) }, { 2, bit(4) } };
+        for (const Face face : { Face { 120, 320, 160, 341 }, Face { 121, 321, 187, 343 } }) {
+            const int x0 = face.x0;
+            const int y0 = face.y0;
+            const int x1 = face.x1 - 1;
+            const int y1 = face.y1 - 1;
+            for (int font = 1; font <= 10; ++font) {
+                for (int size = 1; size <= 10; ++size) {
+                    const graphics::LabelMetrics m = graphics::label_metrics(font, size);
+                    for (const Placement p : placements) {
+                        SCOPED_TRACE(testing::Message()
+                            << "face " << x0 << "," << y0 << " font " << font << " size " << size
+                            << " orientation " << p.orientation << " flags2 " << p.flags2);
+                        device->cleardevice();
+                        text.settextstyle(font, graphics::kHorizDir, size);
+                        const int tw = text.textwidth("AA");
+                        ButtonStyle s = style_with(bit(8), p.flags2);
+                        s[W::orientation] = static_cast<uint16_t>(p.orientation);
+                        use_style(s);
+                        buttons.button_define(face.x0, face.y0, face.x1, face.y1, 0, 0, "<>AA");
+                        const auto& pixels = device->pages()[0].pixels;
+                        const auto dot = std::find(pixels.begin(), pixels.end(), 14);
+                        ASSERT_NE(dot, pixels.end());
+                        const int x = static_cast<int>(dot - pixels.begin()) % graphics::kWidth;
+                        const int y = static_cast<int>(dot - pixels.begin()) / graphics::kWidth;
+                        const int over_capitals = y + m.top - y0;
+                        const int under_baseline = y1 - (y + m.base);
+                        const int left_gap = x - x0;
+                        const int right_gap = x1 + 1 - (x + tw);
+                        switch (p.orientation) {
+                        case 0:
+                            EXPECT_EQ(y0 - (y + m.base), m.top + 2);
+                            break;
+                        case 1:
+                            EXPECT_EQ(x0 - (x + tw), 8);
+                            break;
+                        case 3:
+                            EXPECT_EQ(x - x1, 8);
+                            break;
+                        case 4:
+                            EXPECT_EQ(y + m.top - y1, 2);
+                            break;
+                        default:
+                            EXPECT_GE(over_capitals - under_baseline, -1);
+                            EXPECT_LE(over_capitals - under_baseline, 0);
+                            break;
+                        }
+                        if (p.orientation == 1 || p.orientation == 3) {
+                            EXPECT_GE(over_capitals - under_baseline, 1);
+                            EXPECT_LE(over_capitals - under_baseline, 2);
+                        } else if (p.flags2 == bit(3)) {
+                            EXPECT_EQ(left_gap, 10);
+                        } else if (p.flags2 == bit(4)) {
+                            EXPECT_EQ(right_gap, 10);
+                        } else {
+                            EXPECT_GE(right_gap - left_gap, 0);
+                            EXPECT_LE(right_gap - left_gap, 1);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     TEST_F(ButtonsTest, OrientationAboveFourDrawsNoLabel)
     {
         for (const int orientation : { 5, 6, 1295 }) {
