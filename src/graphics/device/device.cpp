@@ -102,28 +102,27 @@ void Device::clearviewport()
 {
     for (int sy = m_view.top; sy <= m_view.bottom; ++sy)
         std::fill_n(active().row(sy) + m_view.left, m_view.right - m_view.left + 1, uint8_t { 0 });
-    m_text_boxes.drop(
-        m_active_page, ScreenBox { m_view.left, m_view.top, m_view.right, m_view.bottom }, false);
+    m_text_boxes.drop(m_active_page, Bounds { m_view.left, m_view.top, m_view.right, m_view.bottom }, false);
     m_pos = Point {};
 }
 
 void Device::cleardevice()
 {
     active().pixels.fill(0);
-    m_text_boxes.drop(m_active_page, ScreenBox { 0, 0, kMaxX, kMaxY }, false);
+    m_text_boxes.drop(m_active_page, Bounds { 0, 0, kMaxX, kMaxY }, false);
     m_pos = Point {};
 }
 
-ScreenBox Device::clipped_box(int left, int top, int right, int bottom) const
+Bounds Device::clipped_box(int left, int top, int right, int bottom) const
 {
     const ClipRect clip = clip_rect();
-    return ScreenBox { std::max(left + m_view.left, clip.left), std::max(top + m_view.top, clip.top),
+    return Bounds { std::max(left + m_view.left, clip.left), std::max(top + m_view.top, clip.top),
         std::min(right + m_view.left, clip.right), std::min(bottom + m_view.top, clip.bottom) };
 }
 
 void Device::note_text_box(int left, int top, int right, int bottom)
 {
-    const ScreenBox box = clipped_box(left, top, right, bottom);
+    const Bounds box = clipped_box(left, top, right, bottom);
     if (box.left > box.right || box.top > box.bottom)
         return;
     m_text_boxes.add(m_active_page, box, static_cast<uint8_t>(m_colour));

@@ -199,7 +199,7 @@ private:
     ClipRect clip_rect() const;
     // A viewport-relative rectangle in screen coordinates, cut to the clip
     // rectangle (inverted when nothing of it is inside).
-    ScreenBox clipped_box(int left, int top, int right, int bottom) const;
+    Bounds clipped_box(int left, int top, int right, int bottom) const;
     // The one pixel writer: screen coordinates, already known to be inside the
     // clip rectangle.
     void write_pixel(int sx, int sy, uint8_t colour, WriteMode mode)

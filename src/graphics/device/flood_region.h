@@ -17,11 +17,24 @@ struct Span {
     int x1 = 0;
 };
 
+// A rectangle in screen coordinates, both corners included; the whole screen
+// unless told otherwise.
 struct Bounds {
     int left = 0;
     int top = 0;
     int right = kWidth - 1;
     int bottom = kHeight - 1;
+
+    bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool covers(const Bounds& other) const
+    {
+        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
+    }
+    bool meets(const Bounds& other) const
+    {
+        return other.left <= right && other.right >= left && other.top <= bottom && other.bottom >= top;
+    }
+    Bounds grown(int by) const { return Bounds { left - by, top - by, right + by, bottom + by }; }
 };
 
 // A screen-sized plane of marks kept from use to use, so that nobody has to

@@ -8,7 +8,7 @@ namespace tavo::graphics {
 
 namespace {
 
-    bool leaves(const std::vector<Span>& region, const ScreenBox& box)
+    bool leaves(const std::vector<Span>& region, const Bounds& box)
     {
         return std::any_of(region.begin(), region.end(), [&box](const Span& s) {
             return s.y < box.top || s.y > box.bottom || s.x0 < box.left || s.x1 > box.right;
@@ -50,14 +50,14 @@ namespace {
     // The search is kept to the box and a one-pixel ring around it: a region
     // that reaches the ring leaves the box, one that does not is the same
     // region a search over the whole clip area would find.
-    Bounds box_and_ring(const Bounds& bounds, const ScreenBox& box)
+    Bounds box_and_ring(const Bounds& bounds, const Bounds& box)
     {
         return Bounds { std::max(bounds.left, box.left - 1), std::max(bounds.top, box.top - 1),
             std::min(bounds.right, box.right + 1), std::min(bounds.bottom, box.bottom + 1) };
     }
 
-    std::vector<Span> nearest_enclosed_region(const Page& page, Bounds bounds, const ScreenBox& box, int x,
-        int y, uint8_t border, FloodMarks& marks)
+    std::vector<Span> nearest_enclosed_region(
+        const Page& page, Bounds bounds, const Bounds& box, int x, int y, uint8_t border, FloodMarks& marks)
     {
         const Bounds near = box_and_ring(bounds, box);
         // Regions found to leave the box: the pixels within reach of a seed
@@ -68,7 +68,7 @@ namespace {
             const int cy = y + offset.dy;
             if (offset.dx * offset.dx + offset.dy * offset.dy > kLetterFillReach * kLetterFillReach)
                 break;
-            if (!box.holds(cx, cy) || cx < near.left || cx > near.right || cy < near.top || cy > near.bottom)
+            if (!box.holds(cx, cy) || !near.holds(cx, cy))
                 continue;
             if (page.get(cx, cy) == border)
                 continue;
@@ -85,7 +85,7 @@ namespace {
 
 } // namespace
 
-std::vector<Span> keep_fill_in_text(const Page& page, Bounds bounds, const ScreenBox& box, int x, int y,
+std::vector<Span> keep_fill_in_text(const Page& page, Bounds bounds, const Bounds& box, int x, int y,
     uint8_t border, std::vector<Span> region, FloodMarks& marks)
 {
     if (!leaves(region, box))

@@ -28,7 +28,7 @@ inline constexpr int kTextBoxMargin = 4;
 // the box; otherwise the nearest region within kLetterFillReach of the seed
 // that lies inside the box and is enclosed there by the border colour, or
 // nothing. Screen coordinates; `bounds` is the fill's clip area.
-std::vector<Span> keep_fill_in_text(const Page& page, Bounds bounds, const ScreenBox& box, int x, int y,
+std::vector<Span> keep_fill_in_text(const Page& page, Bounds bounds, const Bounds& box, int x, int y,
     uint8_t border, std::vector<Span> region, FloodMarks& marks);
 
 } // namespace tavo::graphics

@@ -4,7 +4,7 @@
 
 namespace tavo::graphics {
 
-void TextBoxes::add(int page, const ScreenBox& box, uint8_t colour)
+void TextBoxes::add(int page, const Bounds& box, uint8_t colour)
 {
     for (int i = 0; i < m_count; ++i) {
         const Entry& kept = m_entries[static_cast<size_t>(i)];
@@ -16,7 +16,7 @@ void TextBoxes::add(int page, const ScreenBox& box, uint8_t colour)
     m_entries[static_cast<size_t>(m_count++)] = Entry { box, page, colour };
 }
 
-void TextBoxes::drop(int page, const ScreenBox& area, bool whole_only)
+void TextBoxes::drop(int page, const Bounds& area, bool whole_only)
 {
     for (int i = m_count - 1; i >= 0; --i) {
         const Entry& kept = m_entries[static_cast<size_t>(i)];
@@ -25,12 +25,12 @@ void TextBoxes::drop(int page, const ScreenBox& area, bool whole_only)
     }
 }
 
-std::optional<ScreenBox> TextBoxes::around(int page, int x, int y, uint8_t colour, int margin) const
+std::optional<Bounds> TextBoxes::around(int page, int x, int y, uint8_t colour, int margin) const
 {
-    std::optional<ScreenBox> found;
+    std::optional<Bounds> found;
     for (int i = 0; i < m_count; ++i) {
         const Entry& kept = m_entries[static_cast<size_t>(i)];
-        const ScreenBox box = kept.box.grown(margin);
+        const Bounds box = kept.box.grown(margin);
         if (kept.page != page || kept.colour != colour || !box.holds(x, y))
             continue;
         if (!found) {

@@ -8,26 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "graphics/device/flood_region.h"
+
 namespace tavo::graphics {
-
-// A rectangle in screen coordinates, both corners included.
-struct ScreenBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    bool covers(const ScreenBox& other) const
-    {
-        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
-    }
-    bool meets(const ScreenBox& other) const
-    {
-        return other.left <= right && other.right >= left && other.top <= bottom && other.bottom >= top;
-    }
-    ScreenBox grown(int by) const { return ScreenBox { left - by, top - by, right + by, bottom + by }; }
-};
 
 inline constexpr int kMaxTextBoxes = 32;
 
@@ -35,20 +18,20 @@ class TextBoxes {
 public:
     // A text in the given colour on the given page. A box inside one already
     // kept for the same colour and page adds nothing.
-    void add(int page, const ScreenBox& box, uint8_t colour);
+    void add(int page, const Bounds& box, uint8_t colour);
     void clear() { m_count = 0; }
     // Drops the boxes of the page that the rectangle touches (erased) or,
     // with whole_only, those it covers entirely (painted over).
-    void drop(int page, const ScreenBox& area, bool whole_only);
+    void drop(int page, const Bounds& area, bool whole_only);
     // The kept boxes of the page and colour, each grown by margin pixels on
     // every side, that hold (x, y), joined into the smallest box holding
     // them all; none when no text of that colour stands there.
-    std::optional<ScreenBox> around(int page, int x, int y, uint8_t colour, int margin) const;
+    std::optional<Bounds> around(int page, int x, int y, uint8_t colour, int margin) const;
     int size() const { return m_count; }
 
 private:
     struct Entry {
-        ScreenBox box {};
+        Bounds box {};
         int page = 0;
         uint8_t colour = 0;
     };

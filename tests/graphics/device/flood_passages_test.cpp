@@ -1,6 +1,7 @@
 // Flood fills at narrow passages: a one-pixel step past the end of the run a
 // fill came from leads on only into a small area.
 #include "device_fixture.h"
+#include "graphics/plain_region.h"
 
 #include <utility>
 #include <vector>
@@ -10,29 +11,9 @@ namespace {
 
     class FloodPassageTest : public DeviceTest {
     protected:
-        // The pixels 4-connected to (x, y) that do not have the border
-        // colour, found pixel by pixel as the plain definition of a region.
         std::vector<bool> plain_region(int x, int y, int border) const
         {
-            std::vector<bool> in(static_cast<size_t>(kWidth) * kHeight, false);
-            std::vector<std::pair<int, int>> todo { { x, y } };
-            in[static_cast<size_t>(y) * kWidth + x] = true;
-            while (!todo.empty()) {
-                const auto [px, py] = todo.back();
-                todo.pop_back();
-                const std::pair<int, int> next[4]
-                    = { { px - 1, py }, { px + 1, py }, { px, py - 1 }, { px, py + 1 } };
-                for (const auto& [qx, qy] : next) {
-                    if (qx < 0 || qx >= kWidth || qy < 0 || qy >= kHeight)
-                        continue;
-                    const size_t index = static_cast<size_t>(qy) * kWidth + qx;
-                    if (in[index] || at(qx, qy) == border)
-                        continue;
-                    in[index] = true;
-                    todo.emplace_back(qx, qy);
-                }
-            }
-            return in;
+            return test::plain_region(device->pages()[device->active_page()].pixels, x, y, border);
         }
 
         // A room (rows 90-98, columns 197-211) over a corridor (row 99,

@@ -17,6 +17,7 @@
 #include "graphics/device/device.h"
 #include "graphics/device/letter_fill.h"
 #include "graphics/device/text/text_drawer.h"
+#include "graphics/plain_region.h"
 #include "graphics/text/chr_builder.h"
 
 namespace tavo::graphics {
@@ -34,38 +35,7 @@ namespace {
         return static_cast<size_t>(y) * kWidth + x;
     }
 
-    // The pixels 4-connected to (x, y) that do not have the border colour,
-    // over the whole screen: the plain definition of a fill's region.
-    Region plain_region(const Pixels& page, int x, int y, int border)
-    {
-        Region in(page.size(), false);
-        if (page[index_of(x, y)] == border)
-            return in;
-        std::vector<std::pair<int, int>> todo { { x, y } };
-        in[index_of(x, y)] = true;
-        while (!todo.empty()) {
-            const auto [px, py] = todo.back();
-            todo.pop_back();
-            const std::pair<int, int> next[4]
-                = { { px - 1, py }, { px + 1, py }, { px, py - 1 }, { px, py + 1 } };
-            for (const auto& [qx, qy] : next) {
-                if (qx < 0 || qx >= kWidth || qy < 0 || qy >= kHeight || in[index_of(qx, qy)]
-                    || page[index_of(qx, qy)] == border)
-                    continue;
-                in[index_of(qx, qy)] = true;
-                todo.emplace_back(qx, qy);
-            }
-        }
-        return in;
-    }
-
-    struct Box {
-        int left = kWidth;
-        int top = kHeight;
-        int right = -1;
-        int bottom = -1;
-        bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    };
+    using test::plain_region;
 
     class LetterFillTest : public ::testing::Test {
     protected:
@@ -88,9 +58,9 @@ namespace {
             return Pixels(pixels.begin(), pixels.end());
         }
 
-        static Box ink_box(const Pixels& page)
+        static Bounds ink_box(const Pixels& page)
         {
-            Box box;
+            Bounds box { kWidth, kHeight, -1, -1 };
             for (int y = 0; y < kHeight; ++y) {
                 for (int x = 0; x < kWidth; ++x) {
                     if (page[index_of(x, y)] != kInk)
@@ -150,7 +120,7 @@ namespace {
     // cases follow the font: for every letter its largest enclosed part, its
     // first ink pixel, the pixel just left of its ink and just above it; the
     // middle of every gap between letters; one seed far above the word.
-    std::vector<SeedCase> seeds_on(const Pixels& page, const Box& box, const std::vector<int>& pens)
+    std::vector<SeedCase> seeds_on(const Pixels& page, const Bounds& box, const std::vector<int>& pens)
     {
         const Region outside = plain_region(page, 0, 0, kInk);
         const auto enclosed
@@ -243,7 +213,7 @@ namespace {
             pens.push_back(x0 + text.textwidth(word.substr(0, k)));
         draw_scene(x0, y0, word);
         const Pixels scene = snapshot();
-        const Box box = ink_box(scene);
+        const Bounds box = ink_box(scene);
         ASSERT_LT(box.left, box.right);
         const std::vector<SeedCase> cases = seeds_on(scene, box, pens);
         // Every letter of the hollow font encloses its body; every gap is open.
@@ -395,7 +365,7 @@ namespace {
         text.settextstyle(text.gettextsettings().font, kVertDir, 4);
         draw_scene(300, 200, "AA");
         const Pixels upright = snapshot();
-        const Box box = ink_box(upright);
+        const Bounds box = ink_box(upright);
         ASSERT_EQ(box.right - box.left, 6);
         // Just right of the rings, half way along the first one.
         device->floodfill(box.right + 2, box.bottom - 3, kInk);
