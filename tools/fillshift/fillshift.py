@@ -12,13 +12,15 @@ that floods the scene shows there, a letter left unfilled does not.
     fillshift.py --tavo build/tavo [--icons DIR] [--work DIR] [--reach 2]
                  [--min-unchanged 95] [--letters-only] FILE.RIP...
 
-Only scenes with at least one fill seeded inside the box of a stroked text
-drawn before it (a letter fill) are checked (the others are listed as skipped). A text's box is found by playing
-the scene without its fills twice, once with that text in another colour:
-the pixels that differ are the text's visible ink. The fills are left out
-there so that no fill spreads differently; each is replaced by a colour
-command that sets the colour already in use. Button labels are not texts
-here: only the level-0 text commands are.
+Only scenes with a fill seeded inside the box of a stroked text drawn
+before it (a letter fill) are checked; the others are listed as skipped. A
+text's box is found by playing the scene without its fills twice, once with
+that text in another colour: the pixels that differ are the text's visible
+ink (a scene that copies its text all over the screen has nothing outside
+its boxes and is not measured). The fills are left out there so that no
+fill spreads differently; each is replaced by a colour command that sets
+the colour already in use. Button labels are not texts here: only the
+level-0 text commands are. Many scenes are played in one run of the viewer.
 
 --letters-only moves only the seeds of letter fills; by default every seed
 of the scene moves, whatever it fills.
