@@ -4,9 +4,7 @@
 // file gives all come into use.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "run_directory.h"
 #include "viewer_run.h"
 
 namespace {
@@ -20,10 +18,8 @@ constexpr char kSettingsScene[] = "!|c0F|L00001010|Y01000100|@0A0AHello\r\n"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static tavo::fuzzing::RunDirectory dir;
-    dir.empty();
-    dir.write("prog/tavo.CFG", std::string(reinterpret_cast<const char*>(data), size));
-    dir.write("A.RIP", kSettingsScene);
-    tavo::fuzzing::run_viewer(dir, { "A.RIP" });
+    using namespace tavo::fuzzing;
+    run_viewer(
+        { { { "prog/tavo.CFG", input_bytes(data, size) }, { "A.RIP", kSettingsScene } }, { "A.RIP" }, "" });
     return 0;
 }

@@ -4,9 +4,7 @@
 // file.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "run_directory.h"
 #include "viewer_run.h"
 
 namespace {
@@ -26,10 +24,8 @@ constexpr char kKeys[] = "{wait:2000}{Tab}{Enter}";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static tavo::fuzzing::RunDirectory dir;
-    dir.empty();
-    dir.write("F.ICN", std::string(reinterpret_cast<const char*>(data), size));
-    dir.write("S.RIP", kIconScene);
-    tavo::fuzzing::run_viewer(dir, { "S.RIP", "F.ICN" }, kKeys);
+    using namespace tavo::fuzzing;
+    run_viewer(
+        { { { "F.ICN", input_bytes(data, size) }, { "S.RIP", kIconScene } }, { "S.RIP", "F.ICN" }, kKeys });
     return 0;
 }

@@ -35,6 +35,11 @@ void RunDirectory::empty()
         fs::remove_all(entry.path());
 }
 
+void RunDirectory::make_directory(const std::string& name) const
+{
+    fs::create_directories(fs::path(m_path) / name);
+}
+
 void RunDirectory::write(const std::string& name, const std::string& bytes) const
 {
     const fs::path path = fs::path(m_path) / name;

@@ -17,7 +17,8 @@ public:
     const std::string& path() const { return m_path; }
     // Removes everything inside, keeping the directory.
     void empty();
-    // name relative to the directory; its parent directories are made.
+    // Names relative to the directory; parent directories are made.
+    void make_directory(const std::string& name) const;
     void write(const std::string& name, const std::string& bytes) const;
 
 private:

@@ -7,9 +7,7 @@
 // what they send are used too.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "run_directory.h"
 #include "viewer_run.h"
 
 namespace {
@@ -21,9 +19,7 @@ constexpr char kUserKeys[] = "{wait:2000}{Tab}{Enter}{wait:1500}{click:320,175}{
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static tavo::fuzzing::RunDirectory dir;
-    dir.empty();
-    dir.write("F.RIP", std::string(reinterpret_cast<const char*>(data), size));
-    tavo::fuzzing::run_viewer(dir, { "F.RIP" }, kUserKeys);
+    using namespace tavo::fuzzing;
+    run_viewer({ { { "F.RIP", input_bytes(data, size) } }, { "F.RIP" }, kUserKeys });
     return 0;
 }

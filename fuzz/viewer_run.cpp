@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "guarded_file_system.h"
 #include "platform/headless_front_end.h"
 #include "platform/scripted_input.h"
 #include "platform/speakers.h"
 #include "platform/virtual_clock.h"
+#include "run_directory.h"
 #include "startup/fake_platform.h"
 #include "startup/viewer.h"
 
@@ -52,16 +52,25 @@ namespace {
 
 } // namespace
 
-int run_viewer(const RunDirectory& dir, const std::vector<std::string>& args, const std::string& keys)
+std::string input_bytes(const uint8_t* data, size_t size)
 {
-    std::filesystem::create_directories(dir.path() + "/prog");
-    FuzzPlatform platform(dir.path(), keys);
+    return size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
+}
+
+int run_viewer(const ViewerRun& run)
+{
+    static RunDirectory dir;
+    dir.empty();
+    dir.make_directory("prog");
+    for (const auto& file : run.files)
+        dir.write(file.name, file.bytes);
+    FuzzPlatform platform(dir.path(), run.keys);
     startup::ViewerOptions options;
     options.headless = true;
     options.max_seconds = kFuzzMaxSeconds;
     options.max_seconds_for_waits = true;
     startup::Viewer viewer(platform.services, options);
-    const int code = viewer.program_main(args);
+    const int code = viewer.program_main(run.args);
     stop_when_not_started(platform.console.out_text);
     return code;
 }
