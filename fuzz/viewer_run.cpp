@@ -22,6 +22,9 @@ namespace {
             , files(root)
         {
             environment.values["RIPFONTS"] = TAVO_FONT_DATA_DIR;
+            // Temporary files stay inside the run directory too.
+            environment.values["TMPDIR"] = root + "/tmp";
+            environment.values["XDG_RUNTIME_DIR"] = root + "/tmp";
             process.program = root + "/prog/tavo";
         }
 
@@ -62,6 +65,7 @@ int run_viewer(const ViewerRun& run)
     static RunDirectory dir;
     dir.empty();
     dir.make_directory("prog");
+    dir.make_directory("tmp");
     for (const auto& file : run.files)
         dir.write(file.name, file.bytes);
     FuzzPlatform platform(dir.path(), run.keys);

@@ -31,7 +31,8 @@ struct ViewerRun {
 std::string input_bytes(const uint8_t* data, size_t size);
 
 // Empties the run directory, lays out the files and runs the viewer there
-// with its program file at prog/tavo. Answers its exit code.
+// with its program file at prog/tavo and TMPDIR at tmp/. Answers its exit
+// code.
 int run_viewer(const ViewerRun& run);
 
 } // namespace tavo::fuzzing
