@@ -1,6 +1,8 @@
 // The host file layer with a guard: creating, writing or removing a file
 // outside one directory stops the process with a report, so that a fuzzed
 // input reaching outside the directories it may write is found like a crash.
+// Every file layer operation is passed on: one left to the base's default
+// would leave the fuzzed viewer without it.
 #pragma once
 
 #include <string>
