@@ -154,8 +154,11 @@ void TextWindow::line_feed()
 
 void TextWindow::textwin_scroll_line()
 {
-    if (window_height() > 1 && m_settings.paging_count >= window_height()) {
-        m_hooks->page_full();
+    if (m_page_pause_holds == 0 && window_height() > 1 && m_settings.paging_count >= window_height()) {
+        {
+            const PagePauseHold hold(*this);
+            m_hooks->page_full();
+        }
         m_settings.paging_count = 1;
     }
     keep_top_row();
@@ -183,6 +186,17 @@ void TextWindow::keep_top_row()
     std::vector<uint8_t> pixels(static_cast<std::size_t>(kWidth * kTextCellHeight));
     render_text_row(cells, m_ice_colours, pixels);
     m_scrollback.keep_pixels(pixels);
+}
+
+PagePauseHold::PagePauseHold(TextWindow& window)
+    : m_window(window)
+{
+    m_window.hold_page_pause();
+}
+
+PagePauseHold::~PagePauseHold()
+{
+    m_window.release_page_pause();
 }
 
 void TextWindow::add_to_paging_count(int rows)

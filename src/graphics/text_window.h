@@ -84,6 +84,20 @@ struct TextWindowState {
 inline constexpr std::size_t kTextWindowRecordSize = 25;
 using TextWindowRecord = std::array<uint8_t, kTextWindowRecordSize>;
 
+class TextWindow;
+
+// Holds the page pause of a text window for as long as it lives.
+class PagePauseHold {
+public:
+    explicit PagePauseHold(TextWindow& window);
+    ~PagePauseHold();
+    PagePauseHold(const PagePauseHold&) = delete;
+    PagePauseHold& operator=(const PagePauseHold&) = delete;
+
+private:
+    TextWindow& m_window;
+};
+
 class TextWindow {
 public:
     TextWindow(std::array<Page, 2>& pages, TextScreen& text_screen, core::DisplayState& display,
@@ -162,6 +176,12 @@ public:
     // Scroll the window up one line as a line feed on its last row does,
     // page pause included (ANSI S).
     void textwin_scroll_line();
+    // While held (the count nests), a scroll never stops for the page
+    // pause: what the prompt or a notice writes must not ask for another
+    // prompt, or each prompt's own line feed would ask again without end.
+    // The text window holds it itself while the page pause runs.
+    void hold_page_pause() { ++m_page_pause_holds; }
+    void release_page_pause() { --m_page_pause_holds; }
     void textwin_shift_chars(int n); // > 0 insert blanks, < 0 delete
     void textwin_insert_lines(int n); // > 0 insert, < 0 delete
     void textwin_reverse_index();
@@ -243,6 +263,7 @@ private:
     TextWindowState m_state;
     bool m_ice_colours = false;
     TextCursorState m_cursor;
+    int m_page_pause_holds = 0;
     Blink m_blink;
     Scrollback m_scrollback;
 };

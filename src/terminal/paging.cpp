@@ -21,6 +21,8 @@ void Paging::more_prompt()
     if (m_run.abort_requested) {
         return;
     }
+    // Whatever the prompt writes never asks for the prompt again.
+    const graphics::PagePauseHold hold(m_window);
     if (m_display.graphics_active) {
         m_dispatcher.cmdbuf_refresh();
         m_notices.notice_box(kGraphicsMorePrompt, -1);

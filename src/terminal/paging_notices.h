@@ -6,9 +6,7 @@
 
 #include <string_view>
 
-namespace tavo::graphics {
-class TextWindow;
-}
+#include "graphics/text_window.h"
 
 namespace tavo::terminal {
 
@@ -38,6 +36,32 @@ public:
 private:
     graphics::TextWindow& m_window;
     KeyboardInput& m_keyboard;
+};
+
+// Any notice implementation with the text window's page pause held while it
+// runs: a notice that writes through the window must not stop for the More
+// prompt, which in graphics is itself a notice and would ask again.
+class PagePauseHeldNotices final : public Notices {
+public:
+    PagePauseHeldNotices(Notices& notices, graphics::TextWindow& window)
+        : m_notices(notices)
+        , m_window(window)
+    {
+    }
+    void notice_text(std::string_view text) override
+    {
+        const graphics::PagePauseHold hold(m_window);
+        m_notices.notice_text(text);
+    }
+    void notice_box(std::string_view text, int length) override
+    {
+        const graphics::PagePauseHold hold(m_window);
+        m_notices.notice_box(text, length);
+    }
+
+private:
+    Notices& m_notices;
+    graphics::TextWindow& m_window;
 };
 
 } // namespace tavo::terminal

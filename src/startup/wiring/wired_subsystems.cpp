@@ -18,7 +18,8 @@ WiredSubsystems::WiredSubsystems(
     , m_neighbours(m_display)
     , m_keyboard(platform.keyboard, platform.clock, m_display.text_window(), shared.settings, shared.run,
           shared.display)
-    , m_notices(m_display.text_window(), m_keyboard)
+    , m_notice_line(m_display.text_window(), m_keyboard)
+    , m_notices(m_notice_line, m_display.text_window())
     , m_ansi(m_dispatcher, m_display.text_window(), shared.settings, shared.display, m_notices)
     , m_paging(m_dispatcher, m_display.text_window(), m_display.text_screen(), m_keyboard, m_notices, m_ansi,
           shared.run, shared.display)

@@ -112,7 +112,9 @@ private:
     terminal::KeyboardInput m_keyboard;
     // Stands in for the notice box of the query dialogs (a line in the
     // text window and a key) until they exist.
-    terminal::NoticeLine m_notices;
+    terminal::NoticeLine m_notice_line;
+    // What every part is given: the notices with the page pause held.
+    terminal::PagePauseHeldNotices m_notices;
     terminal::AnsiHandler m_ansi;
     terminal::Paging m_paging;
     terminal::Pauses m_pauses;

@@ -6,6 +6,7 @@ namespace tavo::graphics::testing {
 namespace {
 
     using ::testing::InSequence;
+    using ::testing::NiceMock;
     using ::testing::StrictMock;
 
     class OutputTest : public TextWindowTest {
@@ -244,6 +245,34 @@ namespace {
         put("\n");
         EXPECT_EQ(screen_row(0, 0, 1), "2");
         EXPECT_EQ(settings.paging_count, 2);
+    }
+
+    // A prompt or notice that writes lines of its own (as the stand-in
+    // notice does) at a full page must not ask for the pause again: once per
+    // page, however much it writes, and never while a notice holds it.
+    TEST_F(OutputTest, WhatThePagePauseWritesNeverPausesAgain)
+    {
+        NiceMock<MockHooks> hooks;
+        window.set_hooks(hooks);
+        window.textwin_define(1, 1, 80, 5);
+        settings.paging_count = 1;
+        int pauses = 0;
+        ON_CALL(hooks, page_full()).WillByDefault([&] {
+            ++pauses;
+            put("\r\nPress any key\r\n\r\n\r\n\r\n\r\n\r\n");
+        });
+        put("1\r\n2\r\n3\r\n4\r\n5\r\n");
+        EXPECT_EQ(pauses, 1);
+        put("6\r\n7\r\n8\r\n9\r\n");
+        EXPECT_EQ(pauses, 2);
+
+        {
+            const PagePauseHold notice(window);
+            put("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n");
+        }
+        EXPECT_EQ(pauses, 2);
+        put("h\r\n"); // the page the notice filled pauses once it is gone
+        EXPECT_EQ(pauses, 3);
     }
 
     TEST_F(OutputTest, PadToColumnOutputsSpaces)
