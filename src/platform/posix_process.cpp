@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +24,9 @@ namespace {
         sigemptyset(&set);
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGTERM);
+        // A closed terminal and Ctrl-\ end the program as Ctrl-C does.
+        sigaddset(&set, SIGHUP);
+        sigaddset(&set, SIGQUIT);
         return set;
     }
 
@@ -144,6 +148,9 @@ void PosixProcess::end_after_break()
     // window's close button counts as SIGINT.
     const int sig = m_signal != 0 ? m_signal : SIGINT;
     std::fflush(nullptr);
+    // SIGQUIT's default action would also leave a core file behind.
+    const rlimit no_core {};
+    setrlimit(RLIMIT_CORE, &no_core);
     std::signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);

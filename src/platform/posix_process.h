@@ -27,7 +27,7 @@ public:
     void err(std::string_view text) override;
 };
 
-// Ctrl-Break is SIGINT or SIGTERM. Both are blocked for the whole run and
+// Ctrl-Break is SIGINT, SIGTERM, SIGHUP or SIGQUIT. They are blocked for the whole run and
 // looked for with sigtimedwait, so no handler runs at an arbitrary moment
 // and no global flag is needed; the window front end adds its close button
 // through request_break.
@@ -48,7 +48,7 @@ public:
     // front end's objects are not destroyed then, so whatever must still
     // reach its file (a recording's header) is done here.
     void set_before_exit(std::function<void()> action) { m_before_exit = std::move(action); }
-    // Blocks SIGINT and SIGTERM in the calling thread. Called before any
+    // Blocks those signals in the calling thread. Called before any
     // library starts threads of its own, so that none of them takes the
     // signal with its default action.
     static void block_break_signals();

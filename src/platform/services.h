@@ -31,8 +31,8 @@ public:
 class Process {
 public:
     virtual ~Process() = default;
-    // True once when SIGINT, SIGTERM or the window's close button asked the
-    // program to stop since the last call.
+    // True once when SIGINT, SIGTERM, SIGHUP, SIGQUIT or the window's close
+    // button asked the program to stop since the last call.
     virtual bool break_requested() = 0;
     // Ends the process after a Ctrl-Break the way the break itself would.
     // Returns only in tests.

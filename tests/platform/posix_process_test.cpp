@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/posix_process.h"
 
@@ -35,11 +37,13 @@ TEST(PosixProcess, BreakSignalsAreCollectedOnceAndNotPassedToChildren)
 {
     PosixProcess process;
     EXPECT_FALSE(process.break_requested());
-    std::raise(SIGINT); // blocked: stays pending until asked for
-    EXPECT_TRUE(process.break_requested());
-    EXPECT_FALSE(process.break_requested());
-    std::raise(SIGTERM);
-    EXPECT_TRUE(process.break_requested());
+    // Blocked: each stays pending until asked for, then counts once.
+    for (const int sig : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
+        SCOPED_TRACE(strsignal(sig));
+        std::raise(sig);
+        EXPECT_TRUE(process.break_requested());
+        EXPECT_FALSE(process.break_requested());
+    }
 
     // A child gets the default signal handling back: it dies of its own
     // SIGTERM instead of carrying on.
@@ -49,6 +53,24 @@ TEST(PosixProcess, BreakSignalsAreCollectedOnceAndNotPassedToChildren)
     process.request_break();
     EXPECT_TRUE(process.break_requested());
     EXPECT_FALSE(process.program_file().empty());
+}
+
+// After its clean-up the program dies of the signal that asked, so that
+// the shell sees it, and leaves no core file behind for SIGQUIT.
+TEST(PosixProcessDeathTest, EndsByTheSignalThatAsked)
+{
+    for (const int sig : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
+        SCOPED_TRACE(strsignal(sig));
+        EXPECT_EXIT(
+            {
+                PosixProcess process;
+                std::raise(sig);
+                if (process.break_requested())
+                    process.end_after_break();
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(sig), "");
+    }
 }
 
 } // namespace
