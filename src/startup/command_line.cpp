@@ -74,6 +74,18 @@ uint8_t switch_value(uint8_t current, std::string_view argument)
     return static_cast<uint8_t>(argument[0] & 1);
 }
 
+uint8_t paging_switch(uint8_t current, std::string_view argument)
+{
+    // The switch rule works on on and off, as for every other switch: the
+    // byte's own values (0xFF off, anything else on, counting lines) would
+    // make an empty argument invert 0xFF into 0xFF and change nothing.
+    const uint8_t on = current != kPagingOff ? 1 : 0;
+    const uint8_t wanted = switch_value(on, argument);
+    if (wanted == on)
+        return current;
+    return wanted ? uint8_t { 0 } : kPagingOff;
+}
+
 std::optional<int> quick_configuration(std::string_view option_text)
 {
     const long number = leading_number(option_text);
@@ -117,7 +129,7 @@ void apply_option(std::string_view option_text, ConfigRecord& record, OptionResu
         toggle(config::kAntiStripping);
         break;
     case '+':
-        record[config::kPaging] = static_cast<uint8_t>(switch_value(record[config::kPaging], argument) - 1);
+        record[config::kPaging] = paging_switch(record[config::kPaging], argument);
         break;
     case '4':
     case '5':

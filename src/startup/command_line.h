@@ -32,6 +32,12 @@ struct OptionResults {
 // The switch rule for one record byte.
 uint8_t switch_value(uint8_t current, std::string_view argument);
 
+// The paging byte: 0xFF off, any other value on.
+inline constexpr uint8_t kPagingOff = 0xFF;
+// The switch rule applied to paging as on or off: an empty argument turns
+// it on when off and off when on; on gives the byte 0, off 0xFF.
+uint8_t paging_switch(uint8_t current, std::string_view argument);
+
 // Applies one option; option_text is the argument without its prefix.
 void apply_option(std::string_view option_text, ConfigRecord& record, OptionResults& results);
 

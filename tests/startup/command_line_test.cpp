@@ -100,7 +100,7 @@ TEST(Options, LetterOptionsChangeTheirRecordBytes)
         { "poff", config::kCaption, 0 },
         { "r0", config::kRip, 0 },
         { "x0", config::kTextSuppression, 0 },
-        { "+", config::kPaging, 0xFF },
+        { "+", config::kPaging, 0 }, // paging is off by default: the empty switch turns it on
         { "+y", config::kPaging, 0 },
         { "+n", config::kPaging, 0xFF },
     };
@@ -111,6 +111,40 @@ TEST(Options, LetterOptionsChangeTheirRecordBytes)
         apply_option(c.text, record, results);
         EXPECT_EQ(record[c.offset], c.expected);
         EXPECT_TRUE(results.messages.empty());
+    }
+}
+
+// Paging by the switch rule, from off (0xFF), on (0) and on as a quick
+// configuration leaves it (1): an empty argument inverts, a word that is
+// neither ON nor OFF keeps the byte.
+TEST(Options, PagingFollowsTheSwitchRule)
+{
+    struct Case {
+        const char* text;
+        uint8_t from;
+        uint8_t to;
+    };
+    const Case cases[] = {
+        { "+", 0xFF, 0 },
+        { "+", 0, 0xFF },
+        { "+", 1, 0xFF },
+        { "+y", 0xFF, 0 },
+        { "+Y", 0, 0 },
+        { "+1", 1, 1 },
+        { "+n", 0, 0xFF },
+        { "+0", 0xFF, 0xFF },
+        { "+on", 0xFF, 0 },
+        { "+OFF", 1, 0xFF },
+        { "+ox", 1, 1 },
+        { "+ox", 0xFF, 0xFF },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
+        ConfigRecord record = config_defaults();
+        record[config::kPaging] = c.from;
+        OptionResults results;
+        apply_option(c.text, record, results);
+        EXPECT_EQ(record[config::kPaging], c.to);
     }
 }
 
