@@ -55,8 +55,9 @@ int main(int argc, char** argv)
         return viewer.program_main(options.viewer_args);
     }
     platform::HeadlessFrontEnd headless(std::move(script.events), options.wav_file);
-    if (!headless.recording_ok())
-        std::fprintf(stderr, "tavo: cannot create %s\n", options.wav_file.c_str());
+    // A recording that cannot be made or written whole is reported at the end.
+    viewer_options.wav_file = options.wav_file;
+    viewer_options.finish_recording = [&headless] { return headless.finish_recording(); };
     // Nobody answers a headless run's waits: the time limit ends them too.
     viewer_options.max_seconds_for_waits = true;
     viewer_options.headless = true;

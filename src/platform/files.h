@@ -65,6 +65,14 @@ public:
     // When the file was last written; nothing when unknown (the base knows
     // no times).
     virtual std::optional<FileTime> modified_time(const std::string& /*dos_path*/) { return std::nullopt; }
+    // Whether the name is a symbolic link whose target (or lack of one)
+    // lies outside the directory that holds the link: a file written
+    // through it would land somewhere else.
+    virtual bool links_elsewhere(const std::string& /*dos_path*/) { return false; }
+    // Whether a normal file lies at exactly this host path, taken as it is
+    // rather than by the DOS name rules: a hidden name (".NAME"), a
+    // backslash inside a name. Such a path then opens as it is too.
+    virtual bool is_file_as_given(const std::string& /*host_path*/) { return false; }
 };
 
 } // namespace tavo::platform

@@ -38,6 +38,9 @@ public:
     VirtualClock& clock() { return m_clock; }
     // False when a recording was asked for and its file could not be made.
     bool recording_ok() const { return m_recording_ok; }
+    // Completes the recording's file; false when it could not be made or
+    // written whole. True without a recording.
+    bool finish_recording() { return !m_wav || m_wav->finish(); }
 
 private:
     Speaker& choose_speaker(const std::string& wav_path);

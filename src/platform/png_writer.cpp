@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
 #include <png.h>
 #include <vector>
 
@@ -15,9 +14,8 @@ namespace {
     // inside this.
     constexpr int kMaxPngHeight = 1 << 20;
 
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
+    // The picture into an open file; false when libpng or the file failed.
+    bool write_png_stream(std::FILE* file, int height, const Palette& palette, const PngRowSource& fill_row);
 
 } // namespace
 
@@ -36,50 +34,65 @@ bool write_tall_png(
 {
     if (height < 1 || height > kMaxPngHeight)
         return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(host_path.c_str(), "wb"));
+    std::FILE* file = std::fopen(host_path.c_str(), "wb");
     if (!file)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i) {
-        const Rgb rgb = ega_rgb(palette[static_cast<size_t>(i)] & 0x3F);
-        colours[i] = png_color { rgb.r, rgb.g, rgb.b };
-    }
-    std::vector<uint8_t> row(kScreenWidth);
-    // Two pixels per byte, the left one in the high nibble.
-    std::vector<uint8_t> packed(kScreenWidth / 2);
-    // libpng reports errors by longjmp; nothing here owns resources that
-    // the jump would skip besides what is released below.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    // The fastest deflate level: batch conversion writes one picture per
-    // scene, and at the default level compressing took longer than drawing
-    // most scenes, for files only a third smaller.
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
-        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), uint8_t { 0 });
-        fill_row(y, row);
-        for (size_t i = 0; i < packed.size(); ++i)
-            packed[i] = static_cast<uint8_t>(((row[2 * i] & 0x0F) << 4) | (row[2 * i + 1] & 0x0F));
-        png_write_row(png, packed.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    const bool written = write_png_stream(file, height, palette, fill_row);
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    // No half-written picture is left to pass for a whole one.
+    std::remove(host_path.c_str());
+    return false;
 }
+
+namespace {
+
+    bool write_png_stream(std::FILE* file, int height, const Palette& palette, const PngRowSource& fill_row)
+    {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        if (!png)
+            return false;
+        png_infop info = png_create_info_struct(png);
+        if (!info) {
+            png_destroy_write_struct(&png, nullptr);
+            return false;
+        }
+        png_color colours[16];
+        for (int i = 0; i < 16; ++i) {
+            const Rgb rgb = ega_rgb(palette[static_cast<size_t>(i)] & 0x3F);
+            colours[i] = png_color { rgb.r, rgb.g, rgb.b };
+        }
+        std::vector<uint8_t> row(kScreenWidth);
+        // Two pixels per byte, the left one in the high nibble.
+        std::vector<uint8_t> packed(kScreenWidth / 2);
+        // libpng reports errors by longjmp; nothing here owns resources that
+        // the jump would skip besides what is released below.
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_init_io(png, file);
+        // The fastest deflate level: batch conversion writes one picture per
+        // scene, and at the default level compressing took longer than drawing
+        // most scenes, for files only a third smaller.
+        png_set_compression_level(png, 1);
+        png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
+            PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, colours, 16);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            std::fill(row.begin(), row.end(), uint8_t { 0 });
+            fill_row(y, row);
+            for (size_t i = 0; i < packed.size(); ++i)
+                packed[i] = static_cast<uint8_t>(((row[2 * i] & 0x0F) << 4) | (row[2 * i + 1] & 0x0F));
+            png_write_row(png, packed.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fflush(file) == 0 && !std::ferror(file);
+    }
+
+} // namespace
 
 } // namespace tavo::platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -154,7 +156,13 @@ std::optional<std::string> PosixFileSystem::resolve(const std::string& dos_path)
     const DosPath path = split_dos_path(dos_path);
     if (path.components.empty() && !path.absolute)
         return dos_path.empty() ? std::nullopt : std::optional<std::string>(".");
-    return resolve_components(path, path.components.size());
+    if (auto host = resolve_components(path, path.components.size()))
+        return host;
+    // A name the DOS rules cannot reach (a backslash inside it) still
+    // opens when given exactly.
+    if (!dos_path.empty() && exists(dos_path))
+        return dos_path;
+    return std::nullopt;
 }
 
 std::optional<std::string> PosixFileSystem::resolve_for_create(const std::string& dos_path)
@@ -259,6 +267,30 @@ std::optional<FileTime> PosixFileSystem::modified_time(const std::string& dos_pa
         return std::nullopt;
     return FileTime { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
         local.tm_sec };
+}
+
+bool PosixFileSystem::is_file_as_given(const std::string& host_path)
+{
+    struct stat st { };
+    return !host_path.empty() && ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PosixFileSystem::links_elsewhere(const std::string& dos_path)
+{
+    const auto host = resolve(dos_path);
+    struct stat st { };
+    if (!host || ::lstat(host->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    const size_t slash = host->rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : host->substr(0, slash + 1);
+    char target[PATH_MAX];
+    char holder[PATH_MAX];
+    if (!::realpath(host->c_str(), target) || !::realpath(dir.c_str(), holder))
+        return true;
+    const std::string target_path = target;
+    const size_t target_slash = target_path.rfind('/');
+    const std::string target_dir = target_slash == 0 ? std::string("/") : target_path.substr(0, target_slash);
+    return target_dir != holder;
 }
 
 } // namespace tavo::platform

@@ -17,6 +17,8 @@ public:
     bool is_directory(const std::string& dos_path) override;
     std::vector<std::string> find(const std::string& dos_pattern) override;
     std::optional<FileTime> modified_time(const std::string& dos_path) override;
+    bool links_elsewhere(const std::string& dos_path) override;
+    bool is_file_as_given(const std::string& host_path) override;
 };
 
 } // namespace tavo::platform

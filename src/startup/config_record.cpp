@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "startup/shown_name.h"
+
 namespace tavo::startup {
 
 ConfigRecord config_defaults()
@@ -67,14 +69,15 @@ std::unique_ptr<platform::File> ConfigFile::open_or_create(const std::string& na
     return m_files.open(name, platform::OpenMode::create_new, platform::Share::deny_all);
 }
 
-void ConfigFile::config_load(ConfigRecord& record, bool enabled, const std::string& program_file)
+std::optional<std::string> ConfigFile::config_load(
+    ConfigRecord& record, bool enabled, const std::string& program_file)
 {
     record = config_defaults();
     m_file.reset();
     m_opened_name.clear();
     if (!enabled) {
         m_state = kConfigDisabled;
-        return;
+        return std::nullopt;
     }
     for (const std::string& name : { config_file_name(program_file), std::string("TAVO.CFG") }) {
         m_file = open_or_create(name);
@@ -85,21 +88,35 @@ void ConfigFile::config_load(ConfigRecord& record, bool enabled, const std::stri
     }
     if (!m_file) {
         m_state = kConfigUnavailable;
-        return;
+        return std::nullopt;
     }
     ConfigRecord read_back {};
     const long count = m_file->read(read_back);
     const size_t signature_bytes = sizeof kConfigSignature; // with its NUL
     const bool signed_record = count >= static_cast<long>(signature_bytes)
         && std::memcmp(read_back.data(), kConfigSignature, signature_bytes) == 0;
+    const bool linked_elsewhere = m_files.links_elsewhere(m_opened_name);
+    if (!signed_record && (count != 0 || linked_elsewhere)) {
+        // Somebody else's file, or one elsewhere: read nothing from it,
+        // write nothing to it.
+        m_file.reset();
+        m_state = kConfigUnavailable;
+        return shown_name(m_opened_name)
+            + (linked_elsewhere ? " links outside its directory; it is left as it is."
+                                : " is not a TAVO configuration file; it is left as it is.");
+    }
     if (!signed_record) {
-        // A new, empty or foreign file gets this run's record.
+        // A new or empty file gets this run's record.
         m_state = kConfigWritePending;
-        return;
+        return std::nullopt;
     }
     // Bytes past the end of a short file keep their defaults.
     std::copy_n(read_back.begin(), static_cast<size_t>(count), record.begin());
-    m_state = kConfigUnchanged;
+    // Read through a link out of its directory: never written back there.
+    m_state = linked_elsewhere ? kConfigUnavailable : kConfigUnchanged;
+    if (linked_elsewhere)
+        m_file.reset();
+    return std::nullopt;
 }
 
 std::optional<std::string> ConfigFile::config_store(const ConfigRecord& record)

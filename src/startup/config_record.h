@@ -64,8 +64,12 @@ public:
 
     // Builds the defaults into record, then, when enabled, opens the file
     // beside the program (else "TAVO.CFG" in the current directory) and reads
-    // it; sets state(). The file stays open for config_store.
-    void config_load(ConfigRecord& record, bool enabled, const std::string& program_file);
+    // it; sets state(). The file stays open for config_store. A file that
+    // is not ours (it holds something without the signature) is never
+    // written, nor one reached through a link that leads out of its
+    // directory; answers the console message that says so, if any.
+    std::optional<std::string> config_load(
+        ConfigRecord& record, bool enabled, const std::string& program_file);
     // Writes when a write is pending and closes the file. Answers the
     // console message to print, if any.
     std::optional<std::string> config_store(const ConfigRecord& record);

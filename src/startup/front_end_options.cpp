@@ -102,6 +102,7 @@ std::string front_end_usage()
            "                     for a brace. Once used up, a key wait gets Enter one\n"
            "                     virtual second later.\n"
            "  --png DIR          write DIR/<file name>.png when each file's stream ends\n"
+           "                     (DIR is made when missing)\n"
            "  --canvas           with --png: the picture holds what scrolled off the top\n"
            "                     too, one tall picture 640 pixels wide\n"
            "  --ice on|off       attribute bit 7 is a bright background (on) or blinks\n"
@@ -109,12 +110,20 @@ std::string front_end_usage()
            "                     record says\n"
            "  --wav FILE         record the speaker into a WAV file instead of playing it\n"
            "  --report           one line per file on standard error (name, bytes,\n"
-           "                     virtual seconds, end or aborted) and the exit code\n"
+           "                     virtual seconds, end, aborted, cut, unreadable or\n"
+           "                     missing, and no-png when its picture failed) and the\n"
+           "                     exit code\n"
            "  --max-seconds N    abort a file that runs longer than N virtual seconds\n"
            "                     (default 3600); headless, waits after it count too\n"
            "  --help, --version\n"
            "\n"
-           "The exit code is the last key pressed (its ASCII code).\n";
+           "The exit code is the last key pressed (its ASCII code; 254 after a sleep\n"
+           "timeout), 1 when the viewer cannot start, or one that no key gives:\n"
+           "  200  a file was cut short by --max-seconds\n"
+           "  201  an argument found no file\n"
+           "  202  a file could not be opened (it was skipped)\n"
+           "  203  a picture (--png) or the recording (--wav) could not be written\n"
+           "When several happen, the highest is the exit code.\n";
 }
 
 std::string version_text()

@@ -1,14 +1,17 @@
 #include "startup/viewer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
 #include "graphics/pages.h"
 #include "platform/dos_names.h"
+#include "platform/output_directory.h"
 #include "platform/png_writer.h"
 #include "startup/command_line.h"
 #include "startup/file_spec.h"
+#include "startup/shown_name.h"
 #include "terminal/file_head.h"
 #include "terminal/sauce.h"
 
@@ -110,7 +113,9 @@ bool Viewer::exe_opts_digit(size_t position) const
 
 int Viewer::program_main(const std::vector<std::string>& args)
 {
-    const int code = run_program(args);
+    const int key_code = run_program(args);
+    finish_recording();
+    const int code = m_faults.exit_code(key_code);
     if (m_options.report)
         m_platform.console.err("exit " + std::to_string(code) + "\n");
     return code;
@@ -124,7 +129,56 @@ bool Viewer::is_file_argument(const std::string& arg)
     if (m_platform.files.resolve(arg))
         return true;
     const size_t last = arg.rfind('/');
-    return last != 0 && last != std::string::npos && m_platform.files.is_directory(arg.substr(0, last));
+    if (last == 0 || last == std::string::npos)
+        return false;
+    // A second "/" makes a path, whether or not its directory exists,
+    // unless the option letter takes one (/iDIR/ICONS, /fDIR/FONTS).
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[1])));
+    return (letter != 'i' && letter != 'f') || m_platform.files.is_directory(arg.substr(0, last));
+}
+
+void Viewer::error_message(const std::string& text)
+{
+    m_platform.console.err("tavo: " + text + "\n");
+}
+
+void Viewer::report_line(const std::string& name, uint64_t bytes, double seconds, const std::string& how)
+{
+    if (!m_options.report)
+        return;
+    char figures[64];
+    std::snprintf(
+        figures, sizeof figures, " %llu bytes %.2f s ", static_cast<unsigned long long>(bytes), seconds);
+    m_platform.console.err(shown_name(name) + figures + how + "\n");
+}
+
+std::vector<Viewer::FoundFile> Viewer::find_files(const FileArgument& argument)
+{
+    std::vector<FoundFile> found;
+    const ResolvedFiles resolved = resolve_file_spec(argument.spec, m_platform.files);
+    for (const auto& name : resolved.names)
+        found.push_back({ resolved.directory, name });
+    // A file named exactly as it is on the disk is shown even where the DOS
+    // name rules miss it: a hidden name (.NAME.RIP), a backslash in a name.
+    const std::string& typed = argument.typed;
+    if (found.empty() && !platform::has_wildcards(typed) && m_platform.files.is_file_as_given(typed)) {
+        const size_t slash = typed.rfind('/');
+        const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+        found.push_back({ typed.substr(0, name_start), typed.substr(name_start) });
+    }
+    if (found.empty()) {
+        error_message("no file matches " + shown_name(typed));
+        report_line(typed, 0, 0, "missing");
+        m_faults.note(RunFault::not_found);
+    }
+    return found;
+}
+
+void Viewer::report_unreadable(const FoundFile& found)
+{
+    error_message("cannot open " + shown_name(found.directory + found.name));
+    report_line(found.name, 0, 0, "unreadable");
+    m_faults.note(RunFault::unreadable);
 }
 
 void Viewer::derive_settings(const OptionResults& options)
@@ -183,15 +237,17 @@ int Viewer::run_program(const std::vector<std::string>& args)
         return 2;
     }
     m_program_file = m_platform.process.program_file();
-    m_config.config_load(m_record, exe_opts_digit(kExeOptsConfigDigit), m_program_file);
+    if (const auto message
+        = m_config.config_load(m_record, exe_opts_digit(kExeOptsConfigDigit), m_program_file))
+        console_message(*message);
 
     OptionResults options;
     options.config_state = m_config.state();
-    std::vector<std::string> specs;
+    std::vector<FileArgument> specs;
     for (const auto& arg : args) {
         const bool option = !arg.empty() && (arg[0] == '+' || (arg[0] == '/' && !is_file_argument(arg)));
         if (!option) {
-            specs.push_back(arg);
+            specs.push_back({ arg, platform::dos_upper(arg) });
             continue;
         }
         const size_t before = options.messages.size();
@@ -208,9 +264,8 @@ int Viewer::run_program(const std::vector<std::string>& args)
         console_message(*message);
     derive_settings(options);
 
-    for (auto& spec : specs) {
-        spec = platform::dos_upper(spec);
-        if (spec.find("TAVO") != std::string::npos)
+    for (const auto& argument : specs) {
+        if (argument.spec.find("TAVO") != std::string::npos)
             m_options_listing = true;
     }
     if (!m_cache.cache_open(kCacheArenaBytes)) {
@@ -229,15 +284,14 @@ int Viewer::run_program(const std::vector<std::string>& args)
     // "CON" names the console: like no file at all, except that the help
     // then needs a display option.
     const bool spec_given = !specs.empty();
-    std::erase_if(specs, [](const std::string& spec) { return spec == "CON"; });
+    std::erase_if(specs, [](const FileArgument& argument) { return argument.spec == "CON"; });
     if (specs.empty())
         return no_file_branch(!spec_given);
 
     std::vector<FoundFile> files;
-    for (const auto& spec : specs) {
-        const ResolvedFiles resolved = resolve_file_spec(spec, m_platform.files);
-        for (const auto& name : resolved.names)
-            files.push_back({ resolved.directory, name });
+    for (const auto& argument : specs) {
+        const auto found = find_files(argument);
+        files.insert(files.end(), found.begin(), found.end());
     }
     if (files.empty()) {
         if (m_banner_printed)
@@ -308,7 +362,7 @@ void Viewer::stream_ended()
     }
 }
 
-void Viewer::write_png(const std::string& file_name)
+bool Viewer::write_png(const std::string& file_name)
 {
     const ScreenPicture picture = m_display_port->screen();
     std::vector<uint8_t> painted;
@@ -325,10 +379,22 @@ void Viewer::write_png(const std::string& file_name)
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += file_name + ".png";
-    const bool written = m_options.canvas ? write_canvas_png(path, pixels, palette)
-                                          : platform::write_screen_png(path, pixels, palette);
-    if (!written)
-        m_platform.console.err("tavo: could not write " + path + "\n");
+    const bool written = platform::make_output_directory(m_options.png_dir)
+        && (m_options.canvas ? write_canvas_png(path, pixels, palette)
+                             : platform::write_screen_png(path, pixels, palette));
+    if (written)
+        return true;
+    error_message("could not write " + shown_name(path));
+    m_faults.note(RunFault::not_written);
+    return false;
+}
+
+void Viewer::finish_recording()
+{
+    if (m_options.finish_recording && !m_options.finish_recording()) {
+        error_message("could not write the recording " + shown_name(m_options.wav_file));
+        m_faults.note(RunFault::not_written);
+    }
 }
 
 // The rows that scrolled away, then the screen: the whole piece top to
@@ -367,10 +433,22 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
             publish_option_variables();
     }
     bool first = true;
+    bool shown_any = false;
     for (const auto& found : files) {
         forgive_time_limit();
         if (m_run.abort_requested)
             break;
+        // An unreadable file is skipped before its wait: the next file
+        // follows the last one shown as if it had not been there.
+        std::unique_ptr<platform::File> file;
+        if (!is_work_file_name(found.name)) {
+            file = m_platform.files.open(
+                found.directory + found.name, platform::OpenMode::read, platform::Share::deny_write);
+            if (!file) {
+                report_unreadable(found);
+                continue;
+            }
+        }
         if (!first && m_run.stream_state != core::StreamState::aborted) {
             m_keys->end_of_file_wait();
             forgive_time_limit();
@@ -380,15 +458,11 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
         m_limit_start_ms = m_platform.clock.milliseconds();
         if (m_settings.end_wait > 0)
             m_settings.end_wait = 0;
-        if (is_work_file_name(found.name)) {
+        if (!file) {
             first = true;
             continue;
         }
         m_current_file_path = found.directory + found.name;
-        auto file = m_platform.files.open(
-            m_current_file_path, platform::OpenMode::read, platform::Share::deny_write);
-        if (!file)
-            break;
         m_current_file_name = found.name;
         const bool icon = is_icon_name(found.name);
         std::optional<terminal::Sauce> sauce;
@@ -410,42 +484,53 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
         window.scrollback().clear();
         window.textwin_set_ice_colours(m_options.ice_colours.value_or(sauce && sauce->ice_colours));
         m_display_port->textwin_set_attribute(7);
-        uint64_t bytes = 0;
-        double seconds = 0;
-        if (icon) {
-            show_icon_file(*file);
-        } else if (sauce) {
-            // The art ends where its SAUCE trailer begins.
-            terminal::FileHead art(*file, sauce->content_end);
-            m_pump.stream_play(&art);
-        } else {
-            m_pump.stream_play(file.get());
-        }
-        if (!icon) {
-            const auto& stats = m_pump.last_stats();
-            bytes = stats.bytes_fed;
-            seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;
-        }
-        present();
-        if (!m_options.png_dir.empty())
-            write_png(found.name);
-        if (m_options.report) {
-            char line[64];
-            std::snprintf(
-                line, sizeof line, " %llu bytes %.2f s ", static_cast<unsigned long long>(bytes), seconds);
-            const std::string sauce_part = sauce_text.empty() ? std::string() : " " + sauce_text;
-            m_platform.console.err(
-                found.name + line + stream_end_word(m_run.stream_state) + sauce_part + "\n");
-        }
+        show_file(found, *file, sauce);
         file.reset();
         if (!m_run.abort_requested && m_run.stream_state != core::StreamState::aborted)
             m_display_port->caption_show(m_current_file_name);
         first = false;
+        shown_any = true;
     }
-    if ((m_settings.leave_graphics == 0 || m_settings.end_wait > 0)
+    if (shown_any && (m_settings.leave_graphics == 0 || m_settings.end_wait > 0)
         && m_run.stream_state != core::StreamState::aborted)
         m_keys->end_of_file_wait();
     return shutdown();
+}
+
+void Viewer::show_file(
+    const FoundFile& found, platform::File& file, const std::optional<terminal::Sauce>& sauce)
+{
+    uint64_t bytes = 0;
+    double seconds = 0;
+    bool cut = false;
+    if (is_icon_name(found.name)) {
+        show_icon_file(file);
+    } else {
+        if (sauce) {
+            // The art ends where its SAUCE trailer begins.
+            terminal::FileHead art(file, sauce->content_end);
+            m_pump.stream_play(&art);
+        } else {
+            m_pump.stream_play(&file);
+        }
+        const auto& stats = m_pump.last_stats();
+        bytes = stats.bytes_fed;
+        seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;
+        cut = stats.cut_by_time_limit || m_time_limit_hit;
+    }
+    if (cut) {
+        error_message(shown_name(found.name) + " was cut off after " + std::to_string(m_options.max_seconds)
+            + " s (--max-seconds)");
+        m_faults.note(RunFault::time_limit);
+    }
+    present();
+    const bool picture_written = m_options.png_dir.empty() || write_png(found.name);
+    const std::string sauce_text = sauce ? terminal::sauce_description(*sauce) : std::string();
+    // The SAUCE record's texts come from the file: shown escaped like names.
+    const std::string sauce_part = sauce_text.empty() ? std::string() : " " + shown_name(sauce_text);
+    report_line(found.name, bytes, seconds,
+        std::string(cut ? "cut" : stream_end_word(m_run.stream_state)) + (picture_written ? "" : " no-png")
+            + sauce_part);
 }
 
 int Viewer::shutdown()
@@ -553,6 +638,7 @@ void Viewer::check_time_limit()
         || m_platform.clock.milliseconds() - m_limit_start_ms <= limit_ms)
         return;
     m_time_limit_hit = true;
+    m_faults.note(RunFault::time_limit);
     m_run.abort_requested = true;
     m_run.stream_state = core::StreamState::aborted;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@
 #include "platform/services.h"
 #include "startup/command_line.h"
 #include "startup/config_record.h"
+#include "startup/run_faults.h"
 #include "startup/standins.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/wired_subsystems.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
+#include "terminal/sauce.h"
 #include "terminal/stream_pump.h"
 
 namespace tavo::startup {
@@ -47,6 +50,10 @@ struct ViewerOptions {
     // The build-time option string: the digit after "=" enables the
     // configuration file, the one after the comma the font registration.
     std::string exe_opts = "EXE_OPTS=1,1";
+    // --wav: the recording's file, and what completes it at the end of the
+    // run (false when it could not be written).
+    std::string wav_file;
+    std::function<bool()> finish_recording;
 };
 
 class Viewer final : private terminal::StreamHooks {
@@ -87,19 +94,36 @@ private:
         std::string directory;
         std::string name;
     };
+    // A file argument as typed and upper-cased for the DOS name rules.
+    struct FileArgument {
+        std::string typed;
+        std::string spec;
+    };
 
     int run_program(const std::vector<std::string>& args);
     bool is_file_argument(const std::string& arg);
+    // The files an argument names; says on standard error when it names none.
+    std::vector<FoundFile> find_files(const FileArgument& argument);
+    // A found file that cannot be opened is skipped, with a message.
+    void report_unreadable(const FoundFile& found);
+    // --report's line for one file: name, bytes, seconds and how it ended.
+    void report_line(const std::string& name, uint64_t bytes, double seconds, const std::string& how);
+    // "tavo: " and the text on standard error.
+    void error_message(const std::string& text);
     void derive_settings(const OptionResults& options);
     bool exe_opts_digit(size_t position) const;
     void publish_option_variables();
     int no_file_branch(bool spec_empty);
     int file_loop(const std::vector<FoundFile>& files);
     int shutdown();
+    // One found file played or drawn, its picture written and its report
+    // line given.
+    void show_file(const FoundFile& found, platform::File& file, const std::optional<terminal::Sauce>& sauce);
     void show_icon_file(platform::File& file);
-    void write_png(const std::string& file_name);
+    bool write_png(const std::string& file_name);
     bool write_canvas_png(
         const std::string& path, platform::GraphicsPixels pixels, const platform::Palette& palette);
+    void finish_recording();
     void play_help();
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();
@@ -173,6 +197,7 @@ private:
     bool m_help_playing = false;
     uint64_t m_limit_start_ms = 0;
     bool m_time_limit_hit = false;
+    RunFaults m_faults;
 };
 
 } // namespace tavo::startup

@@ -193,6 +193,7 @@ void StreamPump::stream_play(platform::File* file)
         }
     }
     end_of_stream();
+    m_stats.cut_by_time_limit = over_time_limit();
     m_settings.text_suppressed = saved_text_suppressed;
     m_hooks.stream_ended();
 }

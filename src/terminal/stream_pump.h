@@ -83,6 +83,8 @@ struct StreamStats {
     uint64_t bytes_fed = 0;
     uint64_t first_byte_ms = 0;
     uint64_t last_byte_ms = 0;
+    // The time limit ended the stream or its music.
+    bool cut_by_time_limit = false;
 };
 
 // Check interval and schedule of the baud-rate simulation. The deadline is

@@ -55,4 +55,25 @@ TEST(HeadlessRecordingDeathTest, CtrlBreakAndEarlyExitLeaveACompleteFile)
     }
 }
 
+// A recording that cannot be made, or whose writes fail (a full disk), is
+// reported as not written when the run finishes it.
+TEST(HeadlessRecording, FinishingSaysWhetherTheFileIsWhole)
+{
+    const std::string whole = temp_wav_path("whole");
+    const std::pair<std::string, bool> cases[] = {
+        { "", true },
+        { whole, true },
+        { "/dev/full", false },
+        { "/nonexistent-dir/x.wav", false },
+    };
+    for (const auto& [path, ok] : cases) {
+        SCOPED_TRACE(path);
+        HeadlessFrontEnd front_end({}, path);
+        front_end.services().speaker.tone_on(440);
+        front_end.services().clock.idle(500);
+        EXPECT_EQ(front_end.finish_recording(), ok);
+    }
+    std::filesystem::remove(whole);
+}
+
 } // namespace

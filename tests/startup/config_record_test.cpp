@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/posix_files.h"
 #include "startup/config_record.h"
 #include "startup/fake_platform.h"
@@ -38,7 +40,7 @@ TEST(ConfigRecord, FileNameReplacesOrAddsTheExtension)
     }
 }
 
-TEST(ConfigFile, ReadsAValidRecordAndRewritesAForeignOne)
+TEST(ConfigFile, ReadsAValidRecordAndFillsAnEmptyOne)
 {
     TempDir dir;
     tavo::platform::PosixFileSystem files;
@@ -47,18 +49,91 @@ TEST(ConfigFile, ReadsAValidRecordAndRewritesAForeignOne)
     dir.write("tavo.CFG", std::string(stored.begin(), stored.end()));
     ConfigFile config(files);
     ConfigRecord record {};
-    config.config_load(record, true, dir / "tavo");
+    EXPECT_FALSE(config.config_load(record, true, dir / "tavo"));
     EXPECT_EQ(config.state(), kConfigUnchanged);
     EXPECT_EQ(record[324], 0);
     EXPECT_FALSE(config.config_store(record));
 
-    dir.write("tavo.CFG", "SOMETHING ELSE ENTIRELY");
-    config.config_load(record, true, dir / "tavo");
+    dir.write("tavo.CFG", "");
+    EXPECT_FALSE(config.config_load(record, true, dir / "tavo"));
     EXPECT_EQ(config.state(), kConfigWritePending);
     EXPECT_EQ(record[324], 1);
     EXPECT_EQ(config.config_store(record), "Wrote new parameters to configuration file.");
     EXPECT_EQ(config.state(), 348);
     EXPECT_EQ(dir.read("tavo.CFG").size(), 348u);
+}
+
+// A file named like the configuration that is not ours, or that a link
+// puts in another directory, is never written: the run says so once and
+// goes on with the defaults (or with the record read through the link).
+TEST(ConfigFile, ForeignAndLinkedFilesAreNeverWritten)
+{
+    const std::string foreign = "SOMETHING ELSE ENTIRELY, which must survive every run";
+    ConfigRecord signed_record = config_defaults();
+    signed_record[324] = 0;
+    const std::string signed_bytes(signed_record.begin(), signed_record.end());
+    struct Case {
+        const char* name;
+        std::string target_bytes;
+        bool link_elsewhere;
+        const char* message_end;
+        uint8_t sound;
+    };
+    const Case cases[] = {
+        { "foreign file", foreign, false, " is not a TAVO configuration file; it is left as it is.", 1 },
+        { "link elsewhere to a foreign file", foreign, true,
+            " links outside its directory; it is left as it is.", 1 },
+        { "link elsewhere to an empty file", "", true, " links outside its directory; it is left as it is.",
+            1 },
+        { "link elsewhere to a record", signed_bytes, true, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.mkdir("prog");
+        dir.mkdir("elsewhere");
+        const std::string target = c.link_elsewhere ? "elsewhere/data" : "prog/tavo.CFG";
+        dir.write(target, c.target_bytes);
+        if (c.link_elsewhere)
+            std::filesystem::create_symlink(dir / "elsewhere/data", dir / "prog/tavo.CFG");
+        tavo::platform::PosixFileSystem files;
+        ConfigFile config(files);
+        ConfigRecord record {};
+        const auto message = config.config_load(record, true, dir / "prog/tavo");
+        if (c.message_end)
+            EXPECT_EQ(message, dir / "prog/tavo.CFG" + c.message_end);
+        else
+            EXPECT_FALSE(message);
+        EXPECT_EQ(record[324], c.sound);
+        // /w now reports that nothing can be written.
+        EXPECT_EQ(config.state(), kConfigUnavailable);
+        EXPECT_FALSE(config.config_store(record));
+        EXPECT_EQ(dir.read(target), c.target_bytes);
+        EXPECT_FALSE(dir.exists("TAVO.CFG"));
+    }
+}
+
+TEST(ConfigFile, LinksWithinTheDirectoryAreFollowedAndDanglingOnesNeverCreated)
+{
+    TempDir dir;
+    dir.write("real.cfg", "");
+    std::filesystem::create_symlink("real.cfg", dir / "tavo.CFG");
+    tavo::platform::PosixFileSystem files;
+    ConfigFile config(files);
+    ConfigRecord record {};
+    EXPECT_FALSE(config.config_load(record, true, dir / "tavo"));
+    EXPECT_EQ(config.config_store(record), "Wrote new parameters to configuration file.");
+    EXPECT_EQ(dir.read("real.cfg").size(), 348u);
+
+    TempDir other;
+    TempDir cwd_dir;
+    tavo::testing::CurrentDirectory cwd(cwd_dir.path());
+    std::filesystem::create_symlink(other / "made-through-the-link", dir / "viewer.CFG");
+    EXPECT_FALSE(config.config_load(record, true, dir / "viewer"));
+    config.config_store(record);
+    EXPECT_FALSE(other.exists("made-through-the-link"));
+    // The current directory's file took its place.
+    EXPECT_EQ(cwd_dir.read("TAVO.CFG").size(), 348u);
 }
 
 TEST(ConfigFile, ShortSignedFileKeepsDefaultsBeyondItsEnd)

@@ -74,6 +74,9 @@ private:
 class RefusingFileSystem final : public platform::FileSystem {
 public:
     std::function<bool(const std::string&)> refuse_create = [](const std::string&) { return false; };
+    // Names that cannot be opened for reading, as a file without read
+    // permission (which root, running the tests, would still read).
+    std::function<bool(const std::string&)> refuse_read = [](const std::string&) { return false; };
 
     std::optional<std::string> resolve(const std::string& p) override { return m_real.resolve(p); }
     std::optional<std::string> resolve_for_create(const std::string& p) override
@@ -86,11 +89,15 @@ public:
         const bool creating = mode == platform::OpenMode::create || mode == platform::OpenMode::create_new;
         if (creating && refuse_create(p))
             return nullptr;
+        if (mode == platform::OpenMode::read && refuse_read(p))
+            return nullptr;
         return m_real.open(p, mode, share);
     }
     bool remove(const std::string& p) override { return m_real.remove(p); }
     bool is_directory(const std::string& p) override { return m_real.is_directory(p); }
     std::vector<std::string> find(const std::string& p) override { return m_real.find(p); }
+    bool links_elsewhere(const std::string& p) override { return m_real.links_elsewhere(p); }
+    bool is_file_as_given(const std::string& p) override { return m_real.is_file_as_given(p); }
 
 private:
     platform::PosixFileSystem m_real;

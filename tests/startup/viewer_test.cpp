@@ -33,9 +33,9 @@ protected:
     FakePlatform platform;
 };
 
-TEST_F(ViewerRun, MissingFileSaysSoAndExitsWithOne)
+TEST_F(ViewerRun, MissingFileSaysSoAndExitsWithItsStatus)
 {
-    EXPECT_EQ(run({ "NOSUCH.RIP" }), 1);
+    EXPECT_EQ(run({ "NOSUCH.RIP" }), 201);
     EXPECT_NE(platform.console.out_text.find("No files found.\n"), std::string::npos);
     // The cache's spill file and every work file are gone.
     EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
@@ -173,7 +173,11 @@ TEST_F(ViewerRun, MaxSecondsAbortsALongFile)
     options.max_seconds = 10;
     run({ "/@300", "LONG.TXT" }, options);
     double seconds = 0;
-    ASSERT_EQ(std::sscanf(platform.console.err_text.c_str(), "LONG.TXT %*u bytes %lf s aborted", &seconds), 1)
+    const std::string& err = platform.console.err_text;
+    EXPECT_NE(err.find("tavo: LONG.TXT was cut off after 10 s (--max-seconds)\n"), std::string::npos);
+    const size_t line = err.find("\nLONG.TXT ");
+    ASSERT_NE(line, std::string::npos) << err;
+    ASSERT_EQ(std::sscanf(err.c_str() + line + 1, "LONG.TXT %*u bytes %lf s cut", &seconds), 1)
         << platform.console.err_text;
     EXPECT_NEAR(seconds, 10.0, 0.2);
 }
