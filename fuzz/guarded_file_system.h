@@ -32,6 +32,8 @@ public:
     {
         return m_real.modified_time(p);
     }
+    bool links_elsewhere(const std::string& p) override { return m_real.links_elsewhere(p); }
+    bool is_file_as_given(const std::string& p) override { return m_real.is_file_as_given(p); }
 
 private:
     // Aborts when the host file a change would reach lies outside the root.
