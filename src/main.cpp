@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     startup::ViewerOptions viewer_options;
     viewer_options.png_dir = options.png_dir;
     viewer_options.report = options.report;
+    viewer_options.unix_text = !options.keep_lf;
     viewer_options.max_seconds = options.max_seconds;
     viewer_options.canvas = options.canvas;
     viewer_options.ice_colours = options.ice_colours;
@@ -46,8 +47,15 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::SdlFrontEnd> window;
     startup::wiring::ForwardingTextPainter text_painter;
     // A recording needs the virtual time line of the headless front end.
-    if (!options.headless && options.wav_file.empty())
-        window = platform::SdlFrontEnd::open(text_painter);
+    if (!options.headless && options.wav_file.empty()) {
+        std::string failure;
+        window = platform::SdlFrontEnd::open(text_painter, &failure);
+        if (!window)
+            std::fprintf(stderr,
+                "tavo: no window (%s): running headless; start it in a desktop session (or set "
+                "DISPLAY) for a window, or pass --headless to run without one\n",
+                failure.c_str());
+    }
     if (window) {
         startup::Viewer viewer(window->services(), viewer_options);
         text_painter.forward_to(viewer.subsystems().display().window_text_painter());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavo::core {
@@ -30,6 +31,9 @@ struct Settings {
     std::string program_dir;
     std::string icon_dir;
     std::string font_dir;
+    // The directory of the file being shown ("" for the current one), where
+    // a bare name is looked for after icon_dir; none outside the file loop.
+    std::optional<std::string> shown_file_dir;
 };
 
 enum class StreamState : int16_t {

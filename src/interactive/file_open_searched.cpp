@@ -1,6 +1,7 @@
 #include "interactive/file_open_searched.h"
 
 #include <array>
+#include <optional>
 
 #include "storage/searched_create.h"
 
@@ -45,6 +46,7 @@ namespace {
             : m_files(where.files)
             , m_icon_dir(where.settings.icon_dir)
             , m_program_dir(where.settings.program_dir)
+            , m_shown_file_dir(creates(mode) ? std::nullopt : where.settings.shown_file_dir)
             , m_mode(mode)
             , m_share(share)
             , m_opened(opened)
@@ -89,6 +91,21 @@ namespace {
         const std::string& icon_dir() const { return m_icon_dir; }
         const std::string& program_dir() const { return m_program_dir; }
 
+        // A scene's icons lie beside it more often than not. Only files read
+        // are looked for there: nothing is created outside the places the
+        // options name.
+        std::unique_ptr<platform::File> open_beside_shown_file(
+            const std::string& name, std::string* found_path)
+        {
+            if (!m_shown_file_dir)
+                return nullptr;
+            const std::string path = storage::join_dos_path(*m_shown_file_dir, name);
+            auto file = open(path);
+            if (file && found_path)
+                *found_path = path;
+            return file;
+        }
+
     private:
         bool copy_into(platform::File& from, const std::string& target)
         {
@@ -111,6 +128,7 @@ namespace {
         platform::FileSystem& m_files;
         const std::string& m_icon_dir;
         const std::string& m_program_dir;
+        const std::optional<std::string> m_shown_file_dir;
         platform::OpenMode m_mode;
         platform::Share m_share;
         std::string* m_opened;
@@ -152,6 +170,9 @@ std::unique_ptr<platform::File> file_open_searched(const SearchedOpen& where, st
     if (bare) {
         if (auto file = opener.open_in(opener.icon_dir(), n))
             return file;
+        std::string beside;
+        if (auto file = opener.open_beside_shown_file(n, &beside))
+            return copying ? opener.copy_to_icon_dir(std::move(file), beside, n) : std::move(file);
         const std::string in_program_dir = storage::join_dos_path(opener.program_dir(), n);
         if (auto file = opener.open(in_program_dir))
             return copying ? opener.copy_to_icon_dir(std::move(file), in_program_dir, n) : std::move(file);
@@ -164,6 +185,8 @@ std::unique_ptr<platform::File> file_open_searched(const SearchedOpen& where, st
     const std::string with_ext = n + std::string(ext);
     if (bare) {
         if (auto file = opener.open_in(opener.icon_dir(), with_ext))
+            return file;
+        if (auto file = opener.open_beside_shown_file(with_ext, nullptr))
             return file;
         if (auto file = opener.open_in(opener.program_dir(), with_ext))
             return file;

@@ -1,6 +1,7 @@
 // Opening a file the user named: a bare name is looked for in the icon
-// directory, then the program's directory, then the current directory, and
-// a default extension is tried either after the plain name or first.
+// directory, then (reading) in the directory of the file being shown, then
+// the program's directory, then the current directory, and a default
+// extension is tried either after the plain name or first.
 #pragma once
 
 #include <memory>

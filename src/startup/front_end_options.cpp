@@ -45,6 +45,8 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
                 return options;
             }
             options.ice_colours = value == "on";
+        } else if (name == "--keep-lf") {
+            options.keep_lf = true;
         } else if (name == "--help") {
             options.help = true;
         } else if (name == "--version") {
@@ -92,8 +94,9 @@ std::string front_end_usage()
            "\"/\" or \"+\"; \"tavo /?\" shows them.\n"
            "\n"
            "Options of this Linux version:\n"
-           "  --headless         no window and no sound; virtual time (chosen by itself\n"
-           "                     when no display can be opened)\n"
+           "  --headless         no window and no sound; virtual time (chosen by itself,\n"
+           "                     with a line on standard error, when no display can be\n"
+           "                     opened)\n"
            "  --keys TEXT        scripted keys and clicks for a headless run: plain\n"
            "                     characters, {Enter} {Esc} {Tab} {Backspace} {Shift-Tab}\n"
            "                     {F1}..{F12} {Shift-F1}..{Shift-F10} {Up} {Down} {Left}\n"
@@ -115,6 +118,8 @@ std::string front_end_usage()
            "                     exit code\n"
            "  --max-seconds N    abort a file that runs longer than N virtual seconds\n"
            "                     (default 3600); headless, waits after it count too\n"
+           "  --keep-lf          show LF-only files as they are (by default a file whose\n"
+           "                     text holds no CR is a Unix text file: each LF is CR LF)\n"
            "  --help, --version\n"
            "\n"
            "The exit code is the last key pressed (its ASCII code; 254 after a sleep\n"

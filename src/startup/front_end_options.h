@@ -18,6 +18,7 @@ struct FrontEndOptions {
     bool report = false;
     bool canvas = false; // --canvas: pictures hold the scrollback too
     std::optional<bool> ice_colours; // --ice on|off; unset: as the SAUCE says
+    bool keep_lf = false; // no Unix text detection
     uint32_t max_seconds = 3600;
     bool help = false;
     bool version = false;

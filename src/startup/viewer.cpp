@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "graphics/pages.h"
@@ -12,6 +13,7 @@
 #include "startup/command_line.h"
 #include "startup/file_spec.h"
 #include "startup/shown_name.h"
+#include "startup/unix_text_file.h"
 #include "terminal/file_head.h"
 #include "terminal/sauce.h"
 
@@ -86,6 +88,9 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
         check_break();
         check_time_limit();
         refresh_screen();
+    };
+    neighbours.front_end_due_ms = [this] {
+        return m_options.headless ? -1 : m_subsystems.frame_ms_until_due(m_platform.clock.milliseconds());
     };
     neighbours.option_variables = &m_variables_standin.values();
     neighbours.run_app = [this](int number, bool shifted) { run_app(number, shifted); };
@@ -418,6 +423,21 @@ bool Viewer::write_canvas_png(
         });
 }
 
+void Viewer::play_art(platform::File& file, const std::optional<terminal::Sauce>& sauce)
+{
+    // The art ends where its SAUCE trailer begins.
+    std::optional<terminal::FileHead> head;
+    if (sauce)
+        head.emplace(file, sauce->content_end);
+    platform::File& art = head ? static_cast<platform::File&>(*head) : file;
+    if (m_options.unix_text && is_unix_text(art)) {
+        UnixTextFile text(art);
+        m_pump.stream_play(&text);
+    } else {
+        m_pump.stream_play(&art);
+    }
+}
+
 int Viewer::file_loop(const std::vector<FoundFile>& files)
 {
     m_display_port->text_screen_save();
@@ -463,6 +483,7 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
             continue;
         }
         m_current_file_path = found.directory + found.name;
+        m_settings.shown_file_dir = found.directory;
         m_current_file_name = found.name;
         const bool icon = is_icon_name(found.name);
         std::optional<terminal::Sauce> sauce;
@@ -506,13 +527,7 @@ void Viewer::show_file(
     if (is_icon_name(found.name)) {
         show_icon_file(file);
     } else {
-        if (sauce) {
-            // The art ends where its SAUCE trailer begins.
-            terminal::FileHead art(file, sauce->content_end);
-            m_pump.stream_play(&art);
-        } else {
-            m_pump.stream_play(&file);
-        }
+        play_art(file, sauce);
         const auto& stats = m_pump.last_stats();
         bytes = stats.bytes_fed;
         seconds = static_cast<double>(stats.last_byte_ms - stats.first_byte_ms) / 1000.0;

@@ -38,6 +38,9 @@ struct ViewerOptions {
     bool report = false; // --report
     bool canvas = false; // --canvas: the scrollback goes into the picture too
     std::optional<bool> ice_colours; // --ice; unset: each file's SAUCE decides
+    // A shown file whose text holds LF but no CR has each LF read as CR LF
+    // (off with --keep-lf).
+    bool unix_text = true;
     uint32_t max_seconds = 3600; // --max-seconds
     // The limit also ends key waits and pauses outside a stream (headless,
     // where nobody may be there to answer them).
@@ -115,6 +118,9 @@ private:
     void publish_option_variables();
     int no_file_branch(bool spec_empty);
     int file_loop(const std::vector<FoundFile>& files);
+    // Plays a display file: up to its SAUCE trailer, LF-only text with
+    // each LF as CR LF.
+    void play_art(platform::File& file, const std::optional<terminal::Sauce>& sauce);
     int shutdown();
     // One found file played or drawn, its picture written and its report
     // line given.

@@ -59,6 +59,9 @@ public:
     virtual void music_play(std::string_view) { }
     // Services the queue between bytes; 1 when there is nothing to play.
     virtual int music_poll() { return 1; }
+    // Milliseconds until the queue needs its next service: -1 when nothing
+    // is queued or sounding, 0 when it is due now.
+    virtual int ms_until_due() { return -1; }
 };
 
 class PauseHandler {

@@ -1,5 +1,9 @@
 #include "terminal/keyboard_input.h"
 
+#include <algorithm>
+
+#include "platform/virtual_clock.h"
+
 namespace tavo::terminal {
 
 KeyboardInput::KeyboardInput(platform::Keyboard& keyboard, platform::Clock& clock,
@@ -79,7 +83,20 @@ void KeyboardInput::idle_slice()
 {
     // The window front end sleeps on its event queue, the headless one moves
     // its virtual clock on.
-    m_clock.idle(kIdleSliceMs);
+    m_clock.idle(idle_slice_ms());
+}
+
+int KeyboardInput::idle_slice_ms()
+{
+    const uint64_t now_ms = m_clock.milliseconds();
+    const uint64_t next_tick_ms = platform::ms_from_ticks(uint64_t { platform::ticks_from_ms(now_ms) } + 1);
+    int wait_ms = static_cast<int>(next_tick_ms - now_ms);
+    for (const int due_ms : { m_music->ms_until_due(), m_neighbours->front_end_due_ms() }) {
+        if (due_ms >= 0) {
+            wait_ms = std::min(wait_ms, due_ms);
+        }
+    }
+    return std::max(wait_ms, 1);
 }
 
 void KeyboardInput::idle_service()

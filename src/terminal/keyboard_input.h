@@ -33,6 +33,9 @@ public:
     // The front end's share of every idle pass (showing the screen, seeing a
     // Ctrl-Break); it must not call back into idle_service.
     virtual void front_end_service() { }
+    // Milliseconds within which the front end wants another pass (a changed
+    // screen it held back), -1 when it has nothing due.
+    virtual int front_end_due_ms() { return -1; }
 };
 
 class KeyboardInput {
@@ -40,9 +43,6 @@ public:
     static constexpr int32_t kEsc = 27;
     static constexpr int32_t kEnter = 13;
     static constexpr int32_t kTicksPerSecond = 18;
-    // How long one idle slice gives away. Short enough that the cursor blink
-    // and the music keep their timing.
-    static constexpr int kIdleSliceMs = 5;
 
     KeyboardInput(platform::Keyboard& keyboard, platform::Clock& clock, graphics::TextWindow& window,
         core::Settings& settings, core::RunState& run, core::DisplayState& display);
@@ -60,8 +60,13 @@ public:
     int32_t key_wait();
     // key_wait again while each key is taken by a region.
     int32_t key_wait_unclaimed();
-    // Gives time away while the program waits.
+    // Gives time away while the program waits, until the next pass is due;
+    // a window front end ends it early on input.
     void idle_slice();
+    // How long that is: until the tick count moves on (the cursor, blinking,
+    // the sleep timeout and the quiet time after a RIP command count ticks),
+    // or sooner when the music or the front end is due first. At least 1.
+    int idle_slice_ms();
     // One pass of background work.
     void idle_service();
     // Stops the stream when the user pressed a key no region claims (or

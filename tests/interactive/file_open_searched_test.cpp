@@ -95,6 +95,50 @@ namespace {
         }
     }
 
+    // The directory of the file being shown comes after the icon directory
+    // and before the program's and the current one, for files read only.
+    TEST_F(FileOpenSearchedTest, DirectoryOfTheShownFileComesAfterTheIconDirectory)
+    {
+        struct Case {
+            std::string shown_dir;
+            std::vector<std::string> present;
+            ExtensionMode mode;
+            std::string opened;
+        };
+        const std::vector<Case> cases {
+            { "ART\\", { "ICONS\\A.ICN", "ART\\A.ICN" }, ExtensionMode::added_first, "ICONS\\A.ICN" },
+            { "ART\\", { "ART\\A.ICN", "PROG\\A.ICN", "A.ICN" }, ExtensionMode::added_first, "ART\\A.ICN" },
+            { "ART\\", { "ART\\A.ICN", "PROG\\A.ICN" }, ExtensionMode::after_plain, "ART\\A.ICN" },
+            { "ART\\", { "ART\\A", "PROG\\A" }, ExtensionMode::after_plain, "ART\\A" },
+            // A file shown from the current directory puts it before the
+            // program's.
+            { "", { "PROG\\A.ICN", "A.ICN" }, ExtensionMode::added_first, "A.ICN" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.opened);
+            storage::testing::MemoryFileSystem fresh;
+            files = std::move(fresh);
+            for (const char* dir : { "ICONS", "PROG", "ART" })
+                files.add_directory(dir);
+            for (const std::string& path : c.present)
+                add(path);
+            settings.shown_file_dir = c.shown_dir;
+            EXPECT_EQ(open("A", ".ICN", c.mode), c.opened);
+        }
+
+        // Found there, a copy-mode name is copied into the icon directory;
+        // nothing is ever created beside the shown file.
+        add("ART\\C.RIP");
+        settings.shown_file_dir = "ART\\";
+        EXPECT_EQ(open("C", ".RIP", ExtensionMode::copied_to_icon_dir), "ART\\C.RIP");
+        EXPECT_TRUE(files.exists("ICONS\\C.RIP"));
+        files.set_writable("ICONS", false);
+        std::string created;
+        EXPECT_TRUE(file_open_searched(where(), "N", ".ICN", ExtensionMode::added_first,
+            platform::OpenMode::create_new, platform::Share::deny_all, &created));
+        EXPECT_EQ(created, "PROG\\N.ICN");
+    }
+
     TEST_F(FileOpenSearchedTest, CopyModeCopiesABareNameIntoTheIconDirectory)
     {
         for (const std::string found : { "PROG\\E.RIP", "E.RIP" }) {

@@ -57,6 +57,25 @@ TEST_F(SdlWindow, MouseIsMappedToTheScreenAndCountsButtons)
     EXPECT_EQ(window->press_count(0), 0);
 }
 
+TEST_F(SdlWindow, AltEnterSwitchesFullScreenAndIsNoKeyWhileF11Is)
+{
+    auto full_screen
+        = [this] { return (SDL_GetWindowFlags(window->sdl_window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    ASSERT_FALSE(full_screen());
+    key(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(window->key_waiting());
+    EXPECT_TRUE(full_screen());
+    key(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_FALSE(window->key_waiting());
+    EXPECT_FALSE(full_screen());
+
+    key(SDLK_F11, KMOD_NONE);
+    key(SDLK_RETURN, KMOD_NONE);
+    EXPECT_EQ(window->read_key(), 0x8500);
+    EXPECT_EQ(window->read_key(), 13);
+    EXPECT_FALSE(full_screen());
+}
+
 TEST_F(SdlWindow, CloseButtonIsCtrlBreak)
 {
     EXPECT_FALSE(window->services().process.break_requested());

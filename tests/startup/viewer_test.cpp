@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "startup/fake_platform.h"
 #include "startup/viewer.h"
 
@@ -360,6 +362,63 @@ TEST_F(ViewerRun, ResidentCompanionFailureEndsWithZero)
     EXPECT_EQ(platform.launcher.replacements[0], (std::vector<std::string> { "TAVOTSR", "/TSR" }));
 }
 
+// Keeps the first two rows of every text screen shown.
+class TextRowsKeeper final : public tavo::platform::Presentation {
+public:
+    void show_graphics(tavo::platform::GraphicsPixels, const tavo::platform::Palette&) override { }
+    void show_text(tavo::platform::TextCells cells, bool) override
+    {
+        shown.emplace_back(row(cells, 0), row(cells, 1));
+    }
+    void set_title(const std::string&) override { }
+    std::vector<std::pair<std::string, std::string>> shown;
+
+private:
+    // The characters of a row, trailing blanks cut.
+    static std::string row(tavo::platform::TextCells cells, int r)
+    {
+        std::string line;
+        for (int c = 0; c < 80; ++c)
+            line += static_cast<char>(cells[static_cast<size_t>(r * 80 + c)] & 0xFF);
+        return line.substr(0, line.find_last_not_of(std::string(" \0", 2)) + 1);
+    }
+};
+
+// An LF-only file is shown line under line, as its author saw it; with the
+// detection off, or with a CR in its text, its bytes are taken as they are.
+TEST_F(ViewerRun, UnixTextFilesGetTheirCarriageReturns)
+{
+    struct Case {
+        const char* text;
+        bool unix_text;
+        std::string row1;
+    };
+    // The escape sequence lets the text through from the first byte.
+    const Case cases[] = {
+        { "\x1B[0mAB\nCD\n\x1ASAUCE\r", true, "CD" },
+        { "\x1B[0mAB\nCD\n\x1ASAUCE\r", false, "  CD" },
+        { "\x1B[0mAB\r\nCD\nEF\r\n", true, "CD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text + 4) + (c.unix_text ? " detected" : " kept"));
+        TempDir fresh_dir;
+        fresh_dir.mkdir("prog");
+        fresh_dir.write("ART.TXT", c.text);
+        CurrentDirectory in_it(fresh_dir.path());
+        FakePlatform fresh;
+        fresh.process.program = fresh_dir / "prog/tavo";
+        TextRowsKeeper screen;
+        tavo::platform::PlatformServices services { fresh.clock, fresh.input, fresh.input, fresh.speaker,
+            screen, fresh.files, fresh.launcher, fresh.environment, fresh.console, fresh.process };
+        ViewerOptions options;
+        options.unix_text = c.unix_text;
+        Viewer viewer(services, options);
+        viewer.program_main({ "/r", "ART.TXT" }); // RIP off: the text screen
+        const std::pair<std::string, std::string> expected { "AB", c.row1 };
+        EXPECT_NE(std::find(screen.shown.begin(), screen.shown.end(), expected), screen.shown.end());
+    }
+}
+
 TEST_F(ViewerRun, PngIsWrittenWhenTheStreamEnds)
 {
     dir.write("CITY.RIP", "Hello");
@@ -445,7 +504,8 @@ TEST_F(ViewerRun, MaxSecondsEndsWaitsOutsideTheStreamFileByFile)
         << platform.console.err_text;
     EXPECT_NE(platform.console.err_text.find("B.TXT 1 bytes"), std::string::npos)
         << platform.console.err_text;
-    EXPECT_NEAR(static_cast<double>(platform.clock.milliseconds()), 10'000, 200);
+    // Each wait ends at the first idle pass past its limit, within a tick.
+    EXPECT_NEAR(static_cast<double>(platform.clock.milliseconds()), 10'000, 300);
 
     // Without the headless setting the limit is left to the stream.
     FakePlatform window_like;

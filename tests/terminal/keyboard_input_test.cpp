@@ -71,7 +71,46 @@ namespace {
             }
         };
         rig.keyboard.key_wait();
-        EXPECT_LT(rig.clock.milliseconds(), 500u);
+        EXPECT_LT(rig.clock.milliseconds(), 1000u); // ten passes, not the key's 2 s
+    }
+
+    // An idle wait gives time away until its next timer can come due: the
+    // next BIOS tick, or sooner when the music or the front end asks.
+    TEST(KeyWait, IdlesUntilTheNextTickOrWhatIsDueFirst)
+    {
+        struct Case {
+            const char* name;
+            int now_ms;
+            int music_due_ms;
+            int front_end_due_ms;
+            int slice_ms;
+        };
+        const std::vector<Case> table = {
+            { "at a tick", 0, -1, -1, 55 }, // tick 1 starts at 54.93 ms
+            { "within a tick", 40, -1, -1, 15 },
+            { "just before a tick", 54, -1, -1, 1 },
+            { "a note ends first", 0, 7, -1, 7 },
+            { "a held frame is due first", 0, 30, 3, 3 },
+            { "the tick comes first", 40, 30, 20, 15 },
+            { "due now still gives a millisecond", 0, 0, -1, 1 },
+        };
+        for (const Case& c : table) {
+            SCOPED_TRACE(c.name);
+            TerminalRig rig;
+            if (c.now_ms > 0) {
+                rig.clock.idle(c.now_ms);
+            }
+            rig.calls.music_due_ms = c.music_due_ms;
+            rig.calls.front_end_due = c.front_end_due_ms;
+            EXPECT_EQ(rig.keyboard.idle_slice_ms(), c.slice_ms);
+        }
+
+        // A still second costs about one pass per tick.
+        TerminalRig rig("{wait:1000}x");
+        int passes = 0;
+        rig.calls.on_mouse_poll = [&] { ++passes; };
+        EXPECT_EQ(rig.keyboard.key_wait(), 'x');
+        EXPECT_LE(passes, 21);
     }
 
     TEST(KeyWait, KeysTakenByRegionsAreWaitedPast)

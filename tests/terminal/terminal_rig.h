@@ -47,9 +47,14 @@ public:
     // see or do while the terminal waits.
     std::function<void()> on_mouse_poll;
     std::function<void()> on_idle;
+    // What the music and the front end answer when asked when they are due.
+    int music_due_ms = -1;
+    int front_end_due = -1;
 
     void rip_execute(std::string_view command) override { log.push_back("rip " + std::string(command)); }
     void music_play(std::string_view notes) override { log.push_back("music " + std::string(notes)); }
+    int ms_until_due() override { return music_due_ms; }
+    int front_end_due_ms() override { return front_end_due; }
     void graphics_start() override
     {
         m_display.graphics_active = true;

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_audio_speaker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <span>
 
 namespace tavo::platform {
@@ -12,6 +15,36 @@ namespace {
     // buffers ahead (46 ms) leave room for a late callback and for a device
     // whose sample clock runs a few per cent off ours.
     constexpr int kLatencyBuffers = 4;
+
+    // The sound libraries under SDL (ALSA, PulseAudio clients) print their
+    // own complaints to standard error when they find no device, several
+    // lines at every start of a machine without sound. A missing device
+    // only means a mute speaker: their output is held off while the audio
+    // system starts and the device opens.
+    class StderrSilenced {
+    public:
+        StderrSilenced()
+            : m_saved(::dup(STDERR_FILENO))
+        {
+            const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (m_saved >= 0 && null_fd >= 0)
+                ::dup2(null_fd, STDERR_FILENO);
+            if (null_fd >= 0)
+                ::close(null_fd);
+        }
+        ~StderrSilenced()
+        {
+            if (m_saved < 0)
+                return;
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+        StderrSilenced(const StderrSilenced&) = delete;
+        StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+    private:
+        int m_saved;
+    };
 
 } // namespace
 
@@ -54,6 +87,7 @@ bool SdlAudioSpeaker::ensure_open()
         return true;
     if (m_open_failed)
         return false;
+    const StderrSilenced quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_open_failed = true;
         return false;

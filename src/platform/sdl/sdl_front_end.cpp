@@ -36,51 +36,58 @@ namespace {
             nullptr);
     }
 
+    // Alt+Enter switches full screen, as in the desktop's emulator windows;
+    // it is no key of the scene's (F11, the other such key, stays one).
+    bool is_full_screen_toggle(const SDL_KeyboardEvent& key)
+    {
+        return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
+            && (key.keysym.mod & KMOD_ALT);
+    }
+
 } // namespace
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter)
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter, std::string* failure)
 {
+    auto fail = [failure](std::string why) {
+        if (failure)
+            *failure = std::move(why);
+        return nullptr;
+    };
     // Ctrl-Break arrives as SIGINT/SIGTERM through PosixProcess, not as a
     // quit event of SDL's own handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     PosixProcess::block_break_signals();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Without a desktop to show a window on, run headless rather than take
     // over a text console through a frame-buffer driver; SDL_VIDEODRIVER
     // still chooses one on purpose.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        return nullptr;
+        return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return nullptr;
+        return fail(SDL_GetError());
     SDL_Window* window = SDL_CreateWindow("TAVO", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
         kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
+        std::string why = SDL_GetError();
         SDL_Quit();
-        return nullptr;
+        return fail(why);
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                               SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight)
-                                    : nullptr;
-    if (!texture) {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
+    // The window's own surface rather than a renderer: a frame then costs
+    // only the pixels that changed, where a renderer would draw and hand
+    // over the whole window each time (in software, on a virtual display).
+    // The driver's own frame buffer, not one SDL would emulate with OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
+        std::string why = SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_Quit();
-        return nullptr;
+        return fail(why);
     }
-    return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(window, renderer, texture, text_painter));
+    return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(window, text_painter));
 }
 
-SdlFrontEnd::SdlFrontEnd(
-    SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, TextPainter& text_painter)
+SdlFrontEnd::SdlFrontEnd(SDL_Window* window, TextPainter& text_painter)
     : m_window(window)
-    , m_renderer(renderer)
-    , m_texture(texture)
     , m_text_painter(text_painter)
-    , m_argb(static_cast<size_t>(kScreenWidth * kScreenHeight), 0xFF000000u)
     , m_text_pixels(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
     , m_live(static_cast<size_t>(kScreenWidth * kScreenHeight), 0)
     , m_live_palette(kTextPalette)
@@ -94,45 +101,27 @@ SdlFrontEnd::SdlFrontEnd(
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     m_event_wait = name == "x11" || name == "wayland";
-    render();
+    repaint();
     hold_graphics_drivers();
 }
 
 SdlFrontEnd::~SdlFrontEnd()
 {
-    SDL_DestroyTexture(m_texture);
-    SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
 
-SDL_Rect SdlFrontEnd::picture_rect() const
-{
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    // The largest 4:3 rectangle that fits, centred.
-    SDL_Rect rect { 0, 0, w, w * 3 / 4 };
-    if (rect.h > h) {
-        rect.h = h;
-        rect.w = h * 4 / 3;
-    }
-    rect.x = (w - rect.w) / 2;
-    rect.y = (h - rect.h) / 2;
-    return rect;
-}
-
 void SdlFrontEnd::map_to_screen(int wx, int wy, int& x, int& y) const
 {
-    // Mouse events come in window coordinates, which differ from the
-    // renderer's pixels on high-density displays.
+    // Mouse events come in window coordinates, which may differ from the
+    // surface's pixels on high-density displays.
     int win_w = 1;
     int win_h = 1;
-    int out_w = 1;
-    int out_h = 1;
     SDL_GetWindowSize(m_window, &win_w, &win_h);
-    SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
-    const SDL_Rect rect = picture_rect();
+    const SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    const int out_w = surface ? surface->w : win_w;
+    const int out_h = surface ? surface->h : win_h;
+    const SDL_Rect rect = WindowPicture::picture_rect(out_w, out_h);
     const int px = win_w > 0 ? wx * out_w / win_w : wx;
     const int py = win_h > 0 ? wy * out_h / win_h : wy;
     x = rect.w > 0 ? (px - rect.x) * kScreenWidth / rect.w : 0;
@@ -141,14 +130,11 @@ void SdlFrontEnd::map_to_screen(int wx, int wy, int& x, int& y) const
     y = std::clamp(y, 0, kScreenHeight - 1);
 }
 
-void SdlFrontEnd::render()
+void SdlFrontEnd::repaint()
 {
-    SDL_UpdateTexture(m_texture, nullptr, m_argb.data(), kScreenWidth * 4);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect rect = picture_rect();
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &rect);
-    SDL_RenderPresent(m_renderer);
+    // A resized window gets a new surface here.
+    m_picture.repaint(SDL_GetWindowSurface(m_window));
+    SDL_UpdateWindowSurface(m_window);
 }
 
 void SdlFrontEnd::handle(const SDL_Event& event)
@@ -164,11 +150,15 @@ void SdlFrontEnd::handle(const SDL_Event& event)
             m_process.request_break();
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED
             || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            render();
+            repaint();
         break;
     case SDL_KEYDOWN:
-        if (const int code = bios_key_code(event.key.keysym.sym, event.key.keysym.mod); code != 0)
+        if (is_full_screen_toggle(event.key)) {
+            if (!event.key.repeat)
+                toggle_full_screen();
+        } else if (const int code = bios_key_code(event.key.keysym.sym, event.key.keysym.mod); code != 0) {
             m_keys.push_back(code);
+        }
         break;
     case SDL_MOUSEMOTION:
         map_to_screen(event.motion.x, event.motion.y, m_mouse.x, m_mouse.y);
@@ -195,6 +185,13 @@ void SdlFrontEnd::handle(const SDL_Event& event)
     }
 }
 
+void SdlFrontEnd::toggle_full_screen()
+{
+    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repaint();
+}
+
 void SdlFrontEnd::pump_events()
 {
     SDL_Event event;
@@ -204,7 +201,10 @@ void SdlFrontEnd::pump_events()
 
 void SdlFrontEnd::idle(int max_ms)
 {
-    const int slice_ms = std::clamp(max_ms, 1, 50);
+    // The viewer asks for what its next timer leaves (at most a BIOS tick
+    // when idle); the cap keeps a Ctrl-Break, which no event announces, seen
+    // within a tenth of a second.
+    const int slice_ms = std::clamp(max_ms, 1, 100);
     if (!m_event_wait) {
         // SDL waits on such drivers by polling every millisecond, which
         // costs an idle window real processor time: sleep the slice.
@@ -294,17 +294,9 @@ void SdlFrontEnd::show_graphics(GraphicsPixels pixels, const Palette& palette)
 
 void SdlFrontEnd::paint(GraphicsPixels pixels, const Palette& palette)
 {
-    if (pixels.size() < m_argb.size())
-        return;
-    std::array<uint32_t, 16> colours {};
-    for (size_t i = 0; i < colours.size(); ++i) {
-        const Rgb rgb = ega_rgb(palette[i] & 0x3F);
-        colours[i]
-            = 0xFF000000u | static_cast<uint32_t>(rgb.r) << 16 | static_cast<uint32_t>(rgb.g) << 8 | rgb.b;
-    }
-    for (size_t i = 0; i < m_argb.size(); ++i)
-        m_argb[i] = colours[pixels[i] & 0x0F];
-    render();
+    const SDL_Rect changed = m_picture.update(SDL_GetWindowSurface(m_window), pixels, palette);
+    if (changed.w > 0 && changed.h > 0)
+        SDL_UpdateWindowSurfaceRects(m_window, &changed, 1);
 }
 
 void SdlFrontEnd::show_text(TextCells cells, bool blink_phase_on)

@@ -1,8 +1,8 @@
 // The window front end: an SDL2 window showing the screen stretched to the
 // 4:3 picture an EGA monitor showed, sharp (nearest neighbour) and
-// resizable; keyboard and mouse mapped to BIOS codes and mouse-driver
-// operations on the 640 x 350 screen; real time; the close button is
-// Ctrl-Break.
+// resizable, full screen on Alt+Enter; keyboard and mouse mapped to BIOS
+// codes and mouse-driver operations on the 640 x 350 screen; real time; the
+// close button is Ctrl-Break.
 #pragma once
 
 #include <SDL.h>
@@ -18,14 +18,16 @@
 #include "platform/real_clock.h"
 #include "platform/scrollback_view.h"
 #include "platform/sdl/sdl_audio_speaker.h"
+#include "platform/sdl/window_picture.h"
 #include "platform/services.h"
 
 namespace tavo::platform {
 
 class SdlFrontEnd final : public RealClock, public Keyboard, public Mouse, public Presentation {
 public:
-    // Null when no display can be opened. text_painter draws text mode.
-    static std::unique_ptr<SdlFrontEnd> open(TextPainter& text_painter);
+    // Null when no display can be opened; failure then says why.
+    // text_painter draws text mode.
+    static std::unique_ptr<SdlFrontEnd> open(TextPainter& text_painter, std::string* failure = nullptr);
     ~SdlFrontEnd() override;
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -58,25 +60,27 @@ public:
     void set_title(const std::string& file_name) override;
 
 private:
-    SdlFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, TextPainter& text_painter);
+    SdlFrontEnd(SDL_Window* window, TextPainter& text_painter);
     void pump_events();
     void handle(const SDL_Event& event);
-    void render();
-    // Colour indices through a palette into the window.
+    // The whole window again: bars and picture.
+    void repaint();
+    // Full screen on the desktop's resolution, the picture kept 4:3 between
+    // black bars; back to the window on the second call.
+    void toggle_full_screen();
+    // Colour indices through a palette into the window: the part that
+    // changed since the last picture.
     void paint(GraphicsPixels pixels, const Palette& palette);
     // The scrollback's events (sdl_scrollback_events.cpp): true when the
     // event was the view's and must not reach the program.
     bool handle_scrollback(const SDL_Event& event);
     void show_view();
-    SDL_Rect picture_rect() const;
     // Window coordinates to screen pixels.
     void map_to_screen(int wx, int wy, int& x, int& y) const;
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
     TextPainter& m_text_painter;
-    std::vector<uint32_t> m_argb;
+    WindowPicture m_picture;
     std::vector<uint8_t> m_text_pixels;
     // The live screen last shown, kept while the view looks back.
     std::vector<uint8_t> m_live;

@@ -25,6 +25,7 @@ public:
     }
     void music_play(std::string_view text) override { m_music.music_play(text); }
     int music_poll() override { return m_music.music_poll(); }
+    int ms_until_due() override { return m_music.ms_until_due(); }
 
 private:
     sound::Music& m_music;

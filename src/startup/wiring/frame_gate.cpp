@@ -35,14 +35,21 @@ bool FrameGate::due(const ScreenPicture& picture, uint64_t now_ms)
     // Idle passes come every few milliseconds: within the interval nothing
     // is shown, so the picture is not compared either. A change made then
     // still differs from the kept picture once the interval has passed.
-    if (m_shown && now_ms - m_last_ms < kIntervalMs)
-        return false;
-    if (same_as_last(picture))
+    m_held = m_shown && now_ms - m_last_ms < kIntervalMs;
+    if (m_held || same_as_last(picture))
         return false;
     keep(picture);
     m_shown = true;
     m_last_ms = now_ms;
     return true;
+}
+
+int FrameGate::ms_until_due(uint64_t now_ms) const
+{
+    if (!m_held)
+        return -1;
+    const uint64_t since_ms = now_ms - m_last_ms;
+    return since_ms >= kIntervalMs ? 0 : static_cast<int>(kIntervalMs - since_ms);
 }
 
 } // namespace tavo::startup::wiring

@@ -20,6 +20,9 @@ public:
     // True when the picture should be shown now. A change seen while the
     // interval has not passed is kept and let through later.
     bool due(const ScreenPicture& picture, uint64_t now_ms);
+    // Milliseconds until a picture held back by the interval may be shown,
+    // -1 when none was: an idle program need not look again before.
+    int ms_until_due(uint64_t now_ms) const;
 
 private:
     bool same_as_last(const ScreenPicture& picture) const;
@@ -34,6 +37,7 @@ private:
     int m_cursor_row = 0;
     bool m_kept = false;
     bool m_shown = false;
+    bool m_held = false; // the last look came within the interval
     uint64_t m_last_ms = 0;
 };
 

@@ -44,6 +44,8 @@ struct NeighbourPorts {
     terminal::StreamPump* pump = nullptr;
     // Refreshes the screen and looks for a Ctrl-Break, without idle work.
     std::function<void()> front_end_service;
+    // When the front end wants its next pass (see InputNeighbours).
+    std::function<int()> front_end_due_ms;
     // The application keys F1-F10 (shifted false) and Shift-F1-F10 (true).
     std::function<void(int, bool)> run_app;
     // The option variables start-up publishes, by name.
@@ -78,6 +80,7 @@ public:
         if (m_ports.front_end_service)
             m_ports.front_end_service();
     }
+    int front_end_due_ms() override { return m_ports.front_end_due_ms ? m_ports.front_end_due_ms() : -1; }
 
 private:
     static constexpr int kMouseRightBit = 2;

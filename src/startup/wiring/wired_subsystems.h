@@ -83,6 +83,7 @@ public:
 
     // Whether the idle pass should show the screen now (see FrameGate).
     bool frame_due(uint64_t now_ms) { return m_frames.due(m_display.screen(), now_ms); }
+    int frame_ms_until_due(uint64_t now_ms) const { return m_frames.ms_until_due(now_ms); }
 
     DisplayAdapter& display() { return m_display; }
     terminal::Dispatcher& dispatcher() { return m_dispatcher; }
