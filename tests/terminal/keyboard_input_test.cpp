@@ -212,7 +212,7 @@ namespace {
         rig.pauses.end_of_file_wait();
         EXPECT_EQ(rig.run.last_key, 13);
         EXPECT_EQ(rig.run.stream_state, core::StreamState::playing);
-        EXPECT_LT(rig.clock.milliseconds(), 1000u);
+        EXPECT_LT(rig.clock.milliseconds(), 2000u); // twenty passes, not the key's 5 s
     }
 
 } // namespace

@@ -193,7 +193,7 @@ namespace {
         rig.calls.on_mouse_poll = [&] { rig.calls.right_button = ++polls >= 10; };
         rig.pauses.pause_tenths(50);
         EXPECT_TRUE(rig.run.abort_requested);
-        EXPECT_LT(rig.clock.ticks(), 5u);
+        EXPECT_LT(rig.clock.ticks(), 20u); // ten passes of at most a tick, not the 91 of the pause
     }
 
     TEST(Pauses, NoPauseAfterAnAbort)
