@@ -59,6 +59,10 @@ public:
     virtual std::optional<std::string> resolve_for_create(const std::string& dos_path) = 0;
     virtual std::unique_ptr<File> open(const std::string& dos_path, OpenMode mode, Share share) = 0;
     virtual bool remove(const std::string& dos_path) = 0;
+    // Puts the file from over the file to (replacing it) in one step, so
+    // that to holds either its old or its new contents, never a mix. The
+    // base cannot.
+    virtual bool rename(const std::string& /*from*/, const std::string& /*to*/) { return false; }
     virtual bool is_directory(const std::string& dos_path) = 0;
     // Normal files matching a DOS pattern, sorted by name so runs repeat.
     virtual std::vector<std::string> find(const std::string& dos_pattern) = 0;

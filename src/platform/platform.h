@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/calendar.h"
+
 namespace tavo::platform {
 
 inline constexpr int kScreenWidth = 640;
@@ -33,6 +35,9 @@ public:
     // its event queue for at most max_ms; the headless one advances its
     // virtual clock instead.
     virtual void idle(int max_ms) = 0;
+    // The local date and time. Clocks without a calendar of their own show
+    // the fixed default date, so that runs on them repeat.
+    virtual LocalTime local_time() { return civil_from_seconds(kDefaultDateSeconds); }
 };
 
 class Keyboard {

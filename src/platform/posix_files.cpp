@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -225,6 +226,14 @@ bool PosixFileSystem::remove(const std::string& dos_path)
 {
     const auto host = resolve(dos_path);
     return host && !is_directory(dos_path) && ::unlink(host->c_str()) == 0;
+}
+
+bool PosixFileSystem::rename(const std::string& from, const std::string& to)
+{
+    const auto host_from = resolve(from);
+    const auto host_to = resolve_for_create(to);
+    return host_from && host_to && !is_directory(from) && !is_directory(to)
+        && ::rename(host_from->c_str(), host_to->c_str()) == 0;
 }
 
 bool PosixFileSystem::is_directory(const std::string& dos_path)

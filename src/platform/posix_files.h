@@ -14,6 +14,7 @@ public:
     std::optional<std::string> resolve_for_create(const std::string& dos_path) override;
     std::unique_ptr<File> open(const std::string& dos_path, OpenMode mode, Share share) override;
     bool remove(const std::string& dos_path) override;
+    bool rename(const std::string& from, const std::string& to) override;
     bool is_directory(const std::string& dos_path) override;
     std::vector<std::string> find(const std::string& dos_pattern) override;
     std::optional<FileTime> modified_time(const std::string& dos_path) override;

@@ -1,6 +1,7 @@
 #include "platform/real_clock.h"
 
 #include <algorithm>
+#include <ctime>
 #include <thread>
 
 #include "platform/virtual_clock.h"
@@ -32,6 +33,24 @@ uint32_t RealClock::ticks()
 void RealClock::idle(int max_ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(max_ms, 1, 50)));
+}
+
+LocalTime RealClock::local_time()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    if (::localtime_r(&now, &tm) == nullptr)
+        return Clock::local_time();
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = std::min(tm.tm_sec, 59); // a leap second reads as :59
+    t.weekday = tm.tm_wday;
+    t.yday = tm.tm_yday;
+    return t;
 }
 
 } // namespace tavo::platform

@@ -16,6 +16,8 @@ public:
     uint64_t microseconds() override;
     // Sleeps for max_ms (capped at 50 ms so break requests are seen soon).
     void idle(int max_ms) override;
+    // The host's local time (TZ honoured).
+    LocalTime local_time() override;
 
 private:
     std::chrono::steady_clock::time_point m_start;

@@ -29,9 +29,17 @@ public:
     // loop that idles always gets somewhere).
     void idle(int max_ms) override { m_now_ms += max_ms > 0 ? static_cast<uint64_t>(max_ms) : 1u; }
     void advance_ms(uint64_t ms) { m_now_ms += ms; }
+    // The calendar starts at the given date (seconds since 1970, see
+    // calendar.h) and runs with virtual time.
+    void set_date(int64_t seconds) { m_date_seconds = seconds; }
+    LocalTime local_time() override
+    {
+        return civil_from_seconds(m_date_seconds + static_cast<int64_t>(m_now_ms / 1000));
+    }
 
 private:
     uint64_t m_now_ms = 0;
+    int64_t m_date_seconds = kDefaultDateSeconds;
 };
 
 } // namespace tavo::platform

@@ -94,6 +94,7 @@ public:
         return m_real.open(p, mode, share);
     }
     bool remove(const std::string& p) override { return m_real.remove(p); }
+    bool rename(const std::string& from, const std::string& to) override { return m_real.rename(from, to); }
     bool is_directory(const std::string& p) override { return m_real.is_directory(p); }
     std::vector<std::string> find(const std::string& p) override { return m_real.find(p); }
     bool links_elsewhere(const std::string& p) override { return m_real.links_elsewhere(p); }

@@ -14,6 +14,9 @@ public:
     uint32_t ticks() override { return static_cast<uint32_t>(m_now_ms * 1193182u / 65536000u); }
     uint64_t milliseconds() override { return m_now_ms; }
     void idle(int max_ms) override { m_now_ms += max_ms > 0 ? static_cast<uint64_t>(max_ms) : 1u; }
+    platform::LocalTime local_time() override { return time; }
+
+    platform::LocalTime time = platform::civil_from_seconds(platform::kDefaultDateSeconds);
 
 private:
     uint64_t m_now_ms = 0;

@@ -103,6 +103,19 @@ public:
             return false;
         return m_files.erase(path) != 0;
     }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        const std::string source = normal(from);
+        const std::string target = normal(to);
+        const auto it = m_files.find(source);
+        if (it == m_files.end() || !m_directories.count(dir_of(target)) || m_read_only.count(dir_of(target))
+            || m_read_only.count(dir_of(source)))
+            return false;
+        auto bytes = it->second;
+        m_files.erase(it);
+        m_files[target] = std::move(bytes);
+        return true;
+    }
     bool is_directory(const std::string& dos_path) override
     {
         return m_directories.count(normal_dir(dos_path)) != 0;
