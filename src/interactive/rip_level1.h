@@ -22,6 +22,7 @@
 #include "interactive/text_block.h"
 #include "platform/files.h"
 #include "storage/cache.h"
+#include "storage/text_variables.h"
 
 namespace tavo::interactive {
 
@@ -34,19 +35,8 @@ inline constexpr int kQueryFlags = 0x7E;
 inline constexpr int kQueryArgument = 255;
 inline constexpr size_t kTransferNameMax = 80;
 inline constexpr size_t kDefinitionMax = 160;
-inline constexpr int kDefaultFieldWidth = 60;
 
-// A text variable definition as the "D" command gives it: the name, the
-// question the entry dialog asks and the value it offers.
-struct VariableDefinition {
-    std::string name;
-    std::string question;
-    std::string default_value;
-    int width = kDefaultFieldWidth;
-    bool permanent = false; // flags bit 0: kept in the variable file
-    bool entry_required = true; // unless flags bit 1
-    bool store_if_known = false; // flags bit 2: a known name takes the default without asking
-};
+using storage::VariableDefinition;
 
 // Nothing for a definition that names no variable (no text, no ":", an
 // empty name).
@@ -77,8 +67,8 @@ public:
     }
     virtual int deferred_query_state() { return 0; }
     virtual void set_deferred_query_state(int) { }
-    // Stands in for the text variables and the entry dialog that asks for a
-    // value, which come later: the definition is dropped.
+    // The text variables' define command (stored at once, or through the
+    // entry dialog).
     virtual void variable_define(const VariableDefinition&) { }
 };
 

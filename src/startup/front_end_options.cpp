@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/calendar.h"
+
 namespace tavo::startup {
 
 FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
@@ -75,6 +77,15 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
                 return options;
             }
             options.max_seconds = seconds;
+        } else if (name == "--date") {
+            if (!take_value())
+                return options;
+            const auto seconds = platform::parse_iso_date(value);
+            if (!seconds) {
+                options.error = "--date needs a date and time as YYYY-MM-DDTHH:MM:SS";
+                return options;
+            }
+            options.date_seconds = *seconds;
         } else {
             options.error = "unknown option " + arg;
             return options;
@@ -120,6 +131,9 @@ std::string front_end_usage()
            "                     (default 3600); headless, waits after it count too\n"
            "  --keep-lf          show LF-only files as they are (by default a file whose\n"
            "                     text holds no CR is a Unix text file: each LF is CR LF)\n"
+           "  --date YYYY-MM-DDTHH:MM:SS\n"
+           "                     the date and time a headless run starts at (default\n"
+           "                     2026-01-02T12:34:56); it runs on with virtual time\n"
            "  --help, --version\n"
            "\n"
            "The exit code is the last key pressed (its ASCII code; 254 after a sleep\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/calendar.h"
+
 namespace tavo::startup {
 
 struct FrontEndOptions {
@@ -20,6 +22,8 @@ struct FrontEndOptions {
     std::optional<bool> ice_colours; // --ice on|off; unset: as the SAUCE says
     bool keep_lf = false; // no Unix text detection
     uint32_t max_seconds = 3600;
+    // --date: where the headless clock's calendar starts (seconds since 1970).
+    int64_t date_seconds = platform::kDefaultDateSeconds;
     bool help = false;
     bool version = false;
     std::vector<std::string> viewer_args; // everything else, in order

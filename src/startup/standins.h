@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "core/shared_state.h"
@@ -14,19 +13,6 @@
 #include "startup/subsystem_ports.h"
 
 namespace tavo::startup {
-
-// Stands in for the variable files: keeps the values in memory.
-class VariableStoreStandIn final : public VariableStore {
-public:
-    void variable_store(const std::string& name, const std::string& value) override
-    {
-        m_values[name] = value;
-    }
-    const std::map<std::string, std::string>& values() const { return m_values; }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 // The removal of the work files, until the screen-state code that writes
 // them takes it over.

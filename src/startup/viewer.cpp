@@ -74,7 +74,7 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_archive(&m_subsystems.archive_port())
     , m_scenes(&m_subsystems.scene_port())
     , m_work_files(&m_work_file_cleaner)
-    , m_variables(&m_variables_standin)
+    , m_variables(&m_subsystems.option_store())
     , m_pump(platform.clock, m_subsystems.byte_sink(), *this, m_settings, m_run, m_display)
     , m_keys(&m_subsystems.key_port())
 {
@@ -92,7 +92,6 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     neighbours.front_end_due_ms = [this] {
         return m_options.headless ? -1 : m_subsystems.frame_ms_until_due(m_platform.clock.milliseconds());
     };
-    neighbours.option_variables = &m_variables_standin.values();
     neighbours.run_app = [this](int number, bool shifted) { run_app(number, shifted); };
     m_subsystems.set_neighbours(std::move(neighbours));
     // Headless, only a canvas picture shows the scrollback.
@@ -205,6 +204,7 @@ void Viewer::derive_settings(const OptionResults& options)
 
     const std::string vars_file = record_text(m_record, config::kVarsFile);
     m_vars_file_name = vars_file.empty() ? "TAVOVARS.DEF" : vars_file;
+    m_subsystems.variable_files().set_file_name(m_vars_file_name);
 
     auto byte = [this](size_t offset) { return static_cast<int16_t>(m_record[offset]); };
     m_settings.sound_enabled = byte(config::kSound);

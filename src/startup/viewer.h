@@ -89,7 +89,6 @@ public:
     const std::string& vars_file_name() const { return m_vars_file_name; }
     terminal::StreamPump& pump() { return m_pump; }
     storage::Cache& cache() { return m_cache; }
-    const VariableStoreStandIn& option_variables() const { return m_variables_standin; }
     wiring::WiredSubsystems& subsystems() { return m_subsystems; }
 
 private:
@@ -173,7 +172,6 @@ private:
     storage::FaultAlarm m_alarm;
     storage::Cache m_cache;
 
-    VariableStoreStandIn m_variables_standin;
     WorkFileCleaner m_work_file_cleaner;
     wiring::WiredSubsystems m_subsystems;
 

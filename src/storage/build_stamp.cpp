@@ -18,7 +18,8 @@ std::string build_stamp()
     if (date.size() > 4 && date[4] == ' ')
         date[4] = '0';
     char text[80];
-    std::snprintf(text, sizeof text, "%s %s/%srev %d", date.c_str(), __TIME__, kTavoVersionText, TAVO_REVISION);
+    std::snprintf(
+        text, sizeof text, "%s %s/%srev %d", date.c_str(), __TIME__, kTavoVersionText, TAVO_REVISION);
     return text;
 }
 

@@ -286,6 +286,36 @@ int TextVariables::variable_store(std::string_view name, std::string_view value,
     return m_stores.store(name, value, permanent);
 }
 
+void TextVariables::variable_define(const VariableDefinition& d)
+{
+    if (d.store_if_known && lookup_variable(d.name, kSourceBoth, kLookupFetch, 0) != 0) {
+        variable_store(d.name, d.default_value, d.permanent);
+        return;
+    }
+    std::string record = d.permanent ? std::string() : std::string(1, '\0');
+    record += d.name;
+    record += '\0';
+    set_record_bytes(m_cache, kKeyNoticeRest, record);
+    EntryRequest request;
+    request.name = d.name;
+    request.prompt = d.question;
+    request.default_value = d.default_value;
+    request.width = d.width;
+    request.cancellable = !d.entry_required;
+    request.completion = EntryCompletion::define_entry;
+    m_neighbours.dialogs->entry_dialog(request);
+}
+
+void TextVariables::define_entry_complete(std::string_view answer)
+{
+    const std::string record = record_bytes(m_cache, kKeyNoticeRest);
+    if (record.empty())
+        return;
+    const bool permanent = record.front() != '\0';
+    const std::string_view rest = std::string_view(record).substr(permanent ? 0 : 1);
+    variable_store(rest.substr(0, rest.find('\0')), answer, permanent);
+}
+
 void TextVariables::written_as_is(std::string_view name, uint8_t delimiter)
 {
     std::string text(1, delimiter != 0 ? static_cast<char>(delimiter) : '$');

@@ -36,6 +36,19 @@ inline constexpr std::size_t kMaxExpandedText = 16384;
 
 inline constexpr char kTavoVersionText[] = "1.2";
 
+// A text variable definition as the level-1 define command gives it: the
+// name, the question the entry dialog asks and the value it offers.
+inline constexpr int kDefaultFieldWidth = 60;
+struct VariableDefinition {
+    std::string name;
+    std::string question;
+    std::string default_value;
+    int width = kDefaultFieldWidth;
+    bool permanent = false; // flags bit 0: kept in the variable file
+    bool entry_required = true; // unless flags bit 1
+    bool store_if_known = false; // flags bit 2: a known name takes the default without asking
+};
+
 struct VariableNeighbours {
     ScreenStateActions* screen_state = nullptr;
     VariableDialogs* dialogs = nullptr;
@@ -76,6 +89,13 @@ public:
     int lookup_variable(std::string_view name, int sources, int operation, int mode);
     // 1 stored, 0 refused (built-in names, too long, see VariableFiles).
     int variable_store(std::string_view name, std::string_view value, bool permanent);
+
+    // The define command: a name already known (flags bit 2) takes the
+    // default at once; otherwise its name goes to record 177 (after a 0
+    // byte for a temporary variable) and the entry dialog asks.
+    void variable_define(const VariableDefinition& definition);
+    // The define dialog's answer, stored under the name in record 177.
+    void define_entry_complete(std::string_view answer);
 
     // The expansion of a RIP text or button label (flags 0x202) through
     // record 186; nothing when the cache cannot hold it.

@@ -8,8 +8,9 @@ using namespace tavo::startup;
 
 TEST(FrontEndOptions, LongOptionsAreTakenOutTheRestKeepsItsOrder)
 {
-    const auto options = parse_front_end_options({ "/@2400", "--headless", "--keys", "x{Esc}", "A.RIP",
-        "--png=out", "--report", "--max-seconds", "20", "--wav", "a.wav", "+s0", "B.RIP" });
+    const auto options = parse_front_end_options(
+        { "/@2400", "--headless", "--keys", "x{Esc}", "A.RIP", "--png=out", "--report", "--max-seconds", "20",
+            "--wav", "a.wav", "+s0", "--date", "1994-07-04T09:05:01", "B.RIP" });
     EXPECT_TRUE(options.error.empty());
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.keys_given);
@@ -18,6 +19,7 @@ TEST(FrontEndOptions, LongOptionsAreTakenOutTheRestKeepsItsOrder)
     EXPECT_EQ(options.wav_file, "a.wav");
     EXPECT_TRUE(options.report);
     EXPECT_EQ(options.max_seconds, 20u);
+    EXPECT_EQ(options.date_seconds, 773312701);
     EXPECT_EQ(options.viewer_args, (std::vector<std::string> { "/@2400", "A.RIP", "+s0", "B.RIP" }));
 }
 
@@ -31,12 +33,15 @@ TEST(FrontEndOptions, BadOptionsAreErrors)
         { "--canvas", "A.ANS" }, // a canvas is a kind of picture: it needs --png
         { "--ice", "maybe" },
         { "--ice" },
+        { "--date", "2026-02-30T00:00:00" },
+        { "--date=yesterday" },
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
         EXPECT_FALSE(parse_front_end_options(args).error.empty());
     }
     EXPECT_EQ(parse_front_end_options({}).max_seconds, 3600u);
+    EXPECT_EQ(parse_front_end_options({}).date_seconds, tavo::platform::kDefaultDateSeconds);
 }
 
 TEST(FrontEndOptions, CanvasAndIceColours)

@@ -297,14 +297,10 @@ TEST_F(ViewerRun, SettingsComeFromRecordOptionsAndEnvironment)
     EXPECT_EQ(viewer.vars_file_name(), "TAVOVARS.DEF");
 }
 
-TEST_F(ViewerRun, HelpAndOptionVariablesWithoutFiles)
+TEST_F(ViewerRun, ConAloneOrWithADisplayOptionEndsWithZero)
 {
-    Viewer viewer(platform.services);
-    EXPECT_EQ(viewer.program_main({ "CON" }), 0);
-    EXPECT_TRUE(viewer.option_variables().values().empty()); // CON alone shows no help
-    Viewer with_option(platform.services);
-    EXPECT_EQ(with_option.program_main({ "/p", "CON" }), 0);
-    EXPECT_EQ(with_option.option_variables().values().size(), 26u);
+    EXPECT_EQ(run({ "CON" }), 0);
+    EXPECT_EQ(run({ "/p", "CON" }), 0);
 }
 
 TEST_F(ViewerRun, IconFilesGetTheirSizeInTheName)

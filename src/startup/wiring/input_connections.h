@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "core/shared_state.h"
@@ -48,8 +47,6 @@ struct NeighbourPorts {
     std::function<int()> front_end_due_ms;
     // The application keys F1-F10 (shifted false) and Shift-F1-F10 (true).
     std::function<void(int, bool)> run_app;
-    // The option variables start-up publishes, by name.
-    const std::map<std::string, std::string>* option_variables = nullptr;
 };
 
 class InputNeighboursAdapter final : public terminal::InputNeighbours {

@@ -58,8 +58,12 @@ public:
     }
     int deferred_query_state() override { return m_regions.deferred_query_state(); }
     void set_deferred_query_state(int state) override { m_regions.set_deferred_query_state(state); }
-    // variable_define keeps the base: the text variables and their entry
-    // dialog come later.
+    void set_variables(storage::TextVariables& variables) { m_variables = &variables; }
+    void variable_define(const interactive::VariableDefinition& definition) override
+    {
+        if (m_variables)
+            m_variables->variable_define(definition);
+    }
 
 private:
     KeyPort& m_keys;
@@ -67,6 +71,7 @@ private:
     terminal::Notices& m_notices;
     interactive::Buttons& m_buttons;
     interactive::MouseRegions& m_regions;
+    storage::TextVariables* m_variables = nullptr;
 };
 
 // Queued scenes are searched like icons, with ".RIP" tried after the plain

@@ -40,6 +40,7 @@ WiredSubsystems::WiredSubsystems(
           shared.display)
     , m_regions(m_display.device(), shared.cache, platform.mouse, platform.clock, shared.settings,
           shared.display, shared.run)
+    , m_queries(shared.cache, m_dispatcher)
     , m_scenes(shared.cache, m_dispatcher)
     , m_level1(interactive::RipLevel1Parts { m_display.device(), m_display.text_drawer(),
           m_display.text_window(), shared.cache, platform.files, shared.settings, shared.display, m_icons,
@@ -53,13 +54,24 @@ WiredSubsystems::WiredSubsystems(
     , m_archive(m_appendix, m_rip_fonts)
     , m_caption(m_display.device(), m_display.text_drawer(), m_display.text_window(), m_dispatcher,
           shared.settings, shared.display)
+    , m_effects(m_music, platform.speaker, platform.clock)
+    , m_variable_files(shared.cache, platform.files, shared.settings)
+    , m_variables(shared.cache, m_variable_files, platform.clock, platform.environment, shared.settings,
+          shared.display)
+    , m_variable_screen(m_display.text_window(), m_display.device(), m_regions, m_scenes)
+    , m_variable_terminal(m_dispatcher, m_pauses)
+    , m_variable_sounds(m_effects)
+    , m_variable_notices(m_notices)
+    , m_variable_dialogs(m_variables, shared.cache)
+    , m_variable_links(m_variables)
+    , m_option_store(m_variables)
 {
     m_display.set_caption(m_caption);
     m_display.start().set_links(m_start_links);
     m_rip_font_services.set_fonts(m_rip_fonts);
     m_rip.set_links(m_rip_links);
-    m_rip.set_text_expander(&m_option_variables);
-    m_option_variables.set_cache(&shared.cache);
+    m_rip.set_text_expander(&m_variable_links);
+    connect_variables();
     connect_interactive();
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);
@@ -72,7 +84,7 @@ WiredSubsystems::WiredSubsystems(
     sinks.rip = &m_rip_sink;
     sinks.music = &m_music_sink;
     sinks.pauses = &m_pauses;
-    sinks.variables = &m_option_variables;
+    sinks.variables = &m_variable_links;
     sinks.graphics = &m_graphics_starter;
     sinks.faults = &m_faults;
     m_dispatcher.connect(sinks);
@@ -86,7 +98,7 @@ void WiredSubsystems::connect_interactive()
     m_buttons.set_regions(m_regions);
     m_buttons.set_drawing_state(m_drawing_state);
     m_buttons.set_links(m_button_links);
-    m_buttons.set_text_expander(&m_option_variables);
+    m_buttons.set_text_expander(&m_variable_links);
     m_icons.set_fault_reporter(m_faults);
     m_regions.set_links(m_region_links);
     m_regions.set_button_drawer(m_buttons);
@@ -97,8 +109,23 @@ void WiredSubsystems::connect_interactive()
     window.set_mouse(m_regions.cursor_mouse());
     m_scenes.set_links(m_scene_links);
     m_level1.set_links(m_level1_links);
+    m_level1_links.set_variables(m_variables);
     m_rip.set_upper_levels(m_level1);
     m_display.set_icons(m_icons);
+}
+
+void WiredSubsystems::connect_variables()
+{
+    // The screen-state saves keep the base until the screen state and its
+    // work files are wired.
+    storage::VariableNeighbours neighbours;
+    neighbours.dialogs = &m_variable_dialogs;
+    neighbours.screen = &m_variable_screen;
+    neighbours.terminal = &m_variable_terminal;
+    neighbours.sounds = &m_variable_sounds;
+    m_variables.connect(neighbours);
+    m_queries.set_variables(m_variables);
+    m_variable_files.set_notices(&m_variable_notices);
 }
 
 } // namespace tavo::startup::wiring

@@ -18,6 +18,7 @@
 #include "interactive/scene_queue.h"
 #include "platform/services.h"
 #include "sound/music.h"
+#include "sound/sound_effects.h"
 #include "startup/appendix.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/archive_connections.h"
@@ -27,11 +28,13 @@
 #include "startup/wiring/input_connections.h"
 #include "startup/wiring/interactive_connections.h"
 #include "startup/wiring/music_adapter.h"
-#include "startup/wiring/option_variables_expander.h"
 #include "startup/wiring/rip_connections.h"
 #include "startup/wiring/terminal_adapter.h"
+#include "startup/wiring/variable_connections.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
+#include "storage/text_variables.h"
+#include "storage/variable_files.h"
 #include "terminal/ansi_handler.h"
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_text_window.h"
@@ -60,7 +63,7 @@ public:
     WiredSubsystems& operator=(const WiredSubsystems&) = delete;
 
     // The viewer's own parts that the key waits, the archive and RIP text
-    // reach: mouse, scenes, pump, screen refresh, option variables.
+    // reach: mouse, scenes, pump, screen refresh, application keys.
     void set_neighbours(NeighbourPorts ports)
     {
         m_archive_hooks.set_pump(ports.pump);
@@ -68,7 +71,8 @@ public:
         m_region_links.set_run_app(ports.run_app);
         if (ports.pump)
             m_scenes.set_modal_callback(ports.pump->modal_callback());
-        m_option_variables.set_values(ports.option_variables);
+        m_variable_screen.set_run_app(ports.run_app);
+        m_variable_dialogs.set_pump(ports.pump);
         m_neighbours.set_ports(std::move(ports));
     }
 
@@ -94,9 +98,14 @@ public:
     interactive::MouseRegions& regions() { return m_regions; }
     interactive::Buttons& buttons() { return m_buttons; }
     interactive::SceneQueue& scenes() { return m_scenes; }
+    storage::TextVariables& variables() { return m_variables; }
+    storage::VariableFiles& variable_files() { return m_variable_files; }
+    // Where start-up stores the option variables.
+    VariableStore& option_store() { return m_option_store; }
 
 private:
     void connect_interactive();
+    void connect_variables();
 
     DisplayAdapter m_display;
     sound::Music m_music;
@@ -131,9 +140,7 @@ private:
     interactive::Buttons m_buttons;
     interactive::IconsClipboard m_icons;
     interactive::MouseRegions m_regions;
-    // Stands in for the query processor until the text variables and the
-    // query dialogs exist: host texts, clicked or queried, are dropped.
-    interactive::QueryProcessor m_queries;
+    HostTextExpansion m_queries;
     interactive::SceneQueue m_scenes;
     interactive::RipLevel1 m_level1;
     Level1Connections m_level1_links;
@@ -145,7 +152,16 @@ private:
     ArchiveAdapter m_archive;
     Caption m_caption;
     FrameGate m_frames;
-    OptionVariablesExpander m_option_variables;
+    sound::SoundEffects m_effects;
+    storage::VariableFiles m_variable_files;
+    storage::TextVariables m_variables;
+    VariableScreenConnections m_variable_screen;
+    VariableTerminalConnections m_variable_terminal;
+    VariableSoundConnections m_variable_sounds;
+    VariableNoticeConnections m_variable_notices;
+    DefaultAnswerDialogs m_variable_dialogs;
+    TextVariableLinks m_variable_links;
+    OptionVariableStore m_option_store;
 };
 
 } // namespace tavo::startup::wiring
