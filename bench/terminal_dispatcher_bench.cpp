@@ -16,6 +16,7 @@
 #include "platform/virtual_clock.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
+#include "storage/work_files.h"
 #include "terminal/dispatcher.h"
 
 namespace {
@@ -145,8 +146,8 @@ int main(int argc, char** argv)
     QuietSpeaker speaker;
     storage::FaultAlarm alarm(speaker, clock);
     core::Settings settings;
-    settings.icon_dir = dir.string() + "/";
-    storage::Cache cache(files, alarm, settings);
+    storage::WorkFiles work_files(files, { dir.string() });
+    storage::Cache cache(work_files, alarm);
     if (!cache.cache_open(storage::kArenaBytes)) {
         std::fprintf(stderr, "cannot open the internal cache in %s\n", dir.c_str());
         return 1;

@@ -13,17 +13,19 @@ Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 head -c 3000 /dev/zero | tr '\0' 'x' >"$work/SLOW.TXT"
+# The run's private work directory is made here.
+mkdir "$work/run"
 cd "$work"
-DISPLAY="$display" "$tavo" /@300 SLOW.TXT &
+DISPLAY="$display" XDG_RUNTIME_DIR= TMPDIR="$work/run" "$tavo" /@300 SLOW.TXT &
 viewer=$!
 sleep 2
 program_dir="$(dirname "$tavo")"
 title="$(DISPLAY="$display" xwininfo -root -tree | grep -o '"TAVO - SLOW.TXT"' || true)"
-spill="$(ls "$program_dir"/'TAVO$CCH.$AV' 2>/dev/null || true)"
+spill="$(ls "$work"/run/*/'TAVO$CCH.$AV' 2>/dev/null || true)"
 kill -INT "$viewer"
 status=0
 wait "$viewer" || status=$?
-left="$(ls "$program_dir"/TAVO\$*.\$AV "$work"/TAVO\$*.\$AV 2>/dev/null || true)"
+left="$(ls -A "$work/run"; ls "$program_dir"/TAVO\$*.\$AV "$work"/TAVO\$*.\$AV 2>/dev/null || true)"
 echo "window title: ${title:-none}"
 echo "cache spill file while running: ${spill:-none}"
 echo "exit status after SIGINT: $status"

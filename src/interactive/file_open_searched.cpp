@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "storage/searched_create.h"
+#include "platform/dos_names.h"
 
 namespace tavo::interactive {
 
@@ -62,7 +62,7 @@ namespace {
         }
         std::unique_ptr<platform::File> open_in(const std::string& dir, const std::string& name)
         {
-            return open(storage::join_dos_path(dir, name));
+            return open(platform::join_dos_path(dir, name));
         }
 
         // A bare name found outside the icon directory is copied there and
@@ -71,7 +71,7 @@ namespace {
         std::unique_ptr<platform::File> copy_to_icon_dir(
             std::unique_ptr<platform::File> found, const std::string& found_path, const std::string& name)
         {
-            const std::string target = storage::join_dos_path(m_icon_dir, name);
+            const std::string target = platform::join_dos_path(m_icon_dir, name);
             // Copying a file onto itself would empty it.
             const auto found_host = m_files.resolve(found_path);
             if (!found_host || found_host == m_files.resolve(target))
@@ -173,7 +173,7 @@ std::unique_ptr<platform::File> file_open_searched(const SearchedOpen& where, st
         std::string beside;
         if (auto file = opener.open_beside_shown_file(n, &beside))
             return copying ? opener.copy_to_icon_dir(std::move(file), beside, n) : std::move(file);
-        const std::string in_program_dir = storage::join_dos_path(opener.program_dir(), n);
+        const std::string in_program_dir = platform::join_dos_path(opener.program_dir(), n);
         if (auto file = opener.open(in_program_dir))
             return copying ? opener.copy_to_icon_dir(std::move(file), in_program_dir, n) : std::move(file);
     }

@@ -29,15 +29,27 @@ namespace {
         graphics::Device& m_device;
     };
 
+    // A work file cut short (a full disk, a damaged file) is not drawn into
+    // the clipboard page at all.
+    bool holds_whole_picture(platform::File& file)
+    {
+        const std::optional<IconHeader> header = icon_read_header(file);
+        if (!header)
+            return false;
+        const int64_t rows = int64_t { header->height1 } + 1;
+        return file.size() >= int64_t { kImageHeaderBytes } + rows * icon_row_bytes(header->width1 + 1);
+    }
+
 } // namespace
 
 IconsClipboard::IconsClipboard(graphics::Device& device, graphics::TextWindow& window,
-    DrawingStateKeeper& drawing, platform::FileSystem& files, core::Settings& settings,
-    core::DisplayState& display)
+    DrawingStateKeeper& drawing, platform::FileSystem& files, storage::WorkFiles& work_files,
+    core::Settings& settings, core::DisplayState& display)
     : m_device(device)
     , m_window(window)
     , m_drawing(drawing)
     , m_files(files)
+    , m_work_files(work_files)
     , m_settings(settings)
     , m_display(display)
 {
@@ -188,57 +200,89 @@ void IconsClipboard::clipboard_get(int x0, int y0, int x1, int y1, bool forget_p
 
 void IconsClipboard::clipboard_put(int x, int y, int mode)
 {
+    paste(x, y, mode, m_device.getviewsettings());
+}
+
+void IconsClipboard::paste(int x, int y, int mode, const graphics::ViewSettings& target)
+{
     if (empty() || m_clip_width > m_display.screen_max_x + 1 || m_clip_height > m_display.screen_max_y + 1)
         return;
     clipboard_unpark();
     const graphics::PutOp op = put_op(mode);
-    const int top = m_device.getviewsettings().top;
+    const graphics::ViewSettings source = m_device.getviewsettings();
+    const bool elsewhere = source.left != target.left || source.top != target.top
+        || source.right != target.right || source.bottom != target.bottom || source.clip != target.clip;
     for (int i = 0; i < m_clip_height; ++i) {
-        if (y + i + top > m_display.graphics_bottom)
+        if (y + i + target.top > m_display.graphics_bottom)
             break;
         std::vector<uint8_t> row;
         {
             OnClipboardPage page(m_device);
             row = m_device.getimage(0, i, m_clip_width - 1, i);
         }
+        if (elsewhere)
+            m_device.setviewport(target.left, target.top, target.right, target.bottom, target.clip);
         m_device.putimage(x, y + i, row, op);
+        if (elsewhere)
+            m_device.setviewport(source.left, source.top, source.right, source.bottom, source.clip);
     }
 }
 
 void IconsClipboard::clipboard_write_icon(std::string_view name)
 {
-    write_icon(name, nullptr);
-}
-
-bool IconsClipboard::write_icon(std::string_view name, std::string* written_path)
-{
     const std::string upper = platform::dos_upper(name);
     if (empty())
-        return false;
+        return;
     for (const std::string_view program : kProgramExtensions) {
         if (upper.find(program) != std::string::npos)
-            return false;
+            return;
     }
     clipboard_unpark();
     // A park file that could not be read back leaves nothing to write.
     if (empty())
-        return false;
+        return;
     auto file = file_open_searched(search(), upper, kIconExtension, ExtensionMode::added_first,
-        platform::OpenMode::create_new, platform::Share::deny_all, written_path);
-    if (!file)
-        return false;
+        platform::OpenMode::create_new, platform::Share::deny_all);
+    if (file)
+        write_picture(*file);
+}
 
-    bool whole = icon_write_header(*file,
+bool IconsClipboard::write_picture(platform::File& file)
+{
+    bool whole = icon_write_header(file,
         IconHeader { static_cast<uint16_t>(m_clip_width - 1), static_cast<uint16_t>(m_clip_height - 1) });
     {
         OnClipboardPage page(m_device);
         for (int r = 0; whole && r < m_clip_height; ++r) {
             const std::vector<uint8_t> row = m_device.getimage(0, r, m_clip_width - 1, r);
             const std::span<const uint8_t> data = icon_row_data(row);
-            whole = file->write(data) == static_cast<long>(data.size());
+            whole = file.write(data) == static_cast<long>(data.size());
         }
     }
-    return icon_write_word(*file, 0) && whole;
+    return icon_write_word(file, 0) && whole;
+}
+
+bool IconsClipboard::write_work_icon(std::string_view file_name)
+{
+    auto file = m_work_files.create(file_name, platform::Share::deny_all);
+    if (!file)
+        return false;
+    const bool whole = write_picture(*file);
+    file.reset();
+    if (!whole)
+        m_work_files.remove(file_name);
+    return whole;
+}
+
+void IconsClipboard::load_work_icon(std::string_view file_name)
+{
+    auto file = m_work_files.open(file_name, platform::Share::deny_write);
+    if (file && holds_whole_picture(*file) && file->seek(0))
+        icon_stream(*file, 0, 0, 0, -1);
+    else
+        clipboard_forget(false);
+    file.reset();
+    m_work_files.remove(file_name);
 }
 
 void IconsClipboard::clipboard_forget(bool forget_parked)
@@ -255,10 +299,7 @@ void IconsClipboard::clipboard_park()
         return;
     // Parked only when the picture really reached the park file; otherwise
     // there is nothing to bring back.
-    m_park_path.clear();
-    m_clip_parked = write_icon(kParkFileName, &m_park_path);
-    if (!m_clip_parked && !m_park_path.empty())
-        m_files.remove(m_park_path);
+    m_clip_parked = write_work_icon(kParkFileName);
 }
 
 void IconsClipboard::clipboard_unpark()
@@ -267,15 +308,50 @@ void IconsClipboard::clipboard_unpark()
         return;
     m_clip_parked = false;
     m_window.blink_reset();
-    // Read back from where the park wrote it: a stale park file elsewhere in
-    // the search must not be taken for it.
-    if (auto file = m_files.open(m_park_path, platform::OpenMode::read, platform::Share::deny_write)) {
-        icon_stream(*file, 0, 0, 0, -1);
-    } else {
-        clipboard_forget(false);
+    load_work_icon(kParkFileName);
+}
+
+void IconsClipboard::clipboard_save()
+{
+    // An earlier save not yet loaded stays as it was: its origin must go
+    // with its picture.
+    if (m_work_files.open(kSavedClipboardFileName, platform::Share::deny_none))
+        return;
+    clipboard_unpark();
+    if (empty())
+        return;
+    const std::array<uint8_t, 4> origin { static_cast<uint8_t>(m_clip_origin_x & 0xFF),
+        static_cast<uint8_t>((m_clip_origin_x >> 8) & 0xFF), static_cast<uint8_t>(m_clip_origin_y & 0xFF),
+        static_cast<uint8_t>((m_clip_origin_y >> 8) & 0xFF) };
+    if (!m_work_files.av_write(kSavedOriginTag, origin))
+        return;
+    if (!write_work_icon(kSavedClipboardFileName))
+        m_work_files.remove(storage::work_file_name(kSavedOriginTag));
+}
+
+void IconsClipboard::clipboard_load()
+{
+    std::array<uint8_t, 4> origin {};
+    if (m_work_files.av_read(kSavedOriginTag, origin) != origin.size())
+        return;
+    {
+        auto file = m_work_files.open(kSavedClipboardFileName, platform::Share::deny_none);
+        if (!file || !holds_whole_picture(*file))
+            return;
     }
-    m_files.remove(m_park_path);
-    m_park_path.clear();
+    load_work_icon(kSavedClipboardFileName);
+    // The icon load set the origin to the clipboard page's corner.
+    m_clip_origin_x = static_cast<int16_t>(origin[0] | origin[1] << 8);
+    m_clip_origin_y = static_cast<int16_t>(origin[2] | origin[3] << 8);
+}
+
+void IconsClipboard::clipboard_paste_saved()
+{
+    // Put down at its absolute origin through the whole screen, but read
+    // from the clipboard page where it lies: at the current viewport's
+    // corner.
+    const graphics::ViewSettings whole { 0, 0, m_display.screen_max_x, m_display.screen_max_y, true };
+    paste(m_clip_origin_x, m_clip_origin_y, 0, whole);
 }
 
 } // namespace tavo::interactive

@@ -16,11 +16,14 @@
 #include "interactive/file_open_searched.h"
 #include "interactive/interactive_types.h"
 #include "platform/files.h"
+#include "storage/work_files.h"
 #include "terminal/dispatcher_sinks.h"
 
 namespace tavo::interactive {
 
 inline constexpr std::string_view kParkFileName = "TAVO$CLX.$AV";
+inline constexpr std::string_view kSavedClipboardFileName = "TAVO$CLP.$AV";
+inline constexpr std::string_view kSavedOriginTag = "CSZ";
 inline constexpr std::string_view kIconExtension = ".ICN";
 inline constexpr std::string_view kMissingIconText = "Icon missing:";
 inline constexpr int kMissingIconW1 = 100;
@@ -32,7 +35,8 @@ inline constexpr int kMissingIconFill = 4; // red
 class IconsClipboard final : public IconsAndClipboard, public graphics::ClipboardParking {
 public:
     IconsClipboard(graphics::Device& device, graphics::TextWindow& window, DrawingStateKeeper& drawing,
-        platform::FileSystem& files, core::Settings& settings, core::DisplayState& display);
+        platform::FileSystem& files, storage::WorkFiles& work_files, core::Settings& settings,
+        core::DisplayState& display);
     IconsClipboard(const IconsClipboard&) = delete;
     IconsClipboard& operator=(const IconsClipboard&) = delete;
 
@@ -67,17 +71,33 @@ public:
     // The page copy of the text blinking forgets the size after parking.
     void clipboard_forget_size() override { clipboard_forget(false); }
 
+    // The saved clipboard of the text variables: its picture and origin in
+    // work files, loaded back once, and pasted where it was taken from.
+    // A saved clipboard not yet loaded is kept, picture and origin alike.
+    void clipboard_save();
+    void clipboard_load();
+    void clipboard_paste_saved();
+
 private:
     bool empty() const { return m_clip_width == 0 || m_clip_height == 0; }
     SearchedOpen search() { return SearchedOpen { m_files, m_settings, m_faults }; }
-    // Answers whether the icon file was written whole.
-    bool write_icon(std::string_view name, std::string* written_path);
+    // Answers whether the picture reached the file whole.
+    bool write_picture(platform::File& file);
+    // The clipboard as one of the run's work files; a file that cannot be
+    // written whole is removed.
+    bool write_work_icon(std::string_view file_name);
+    // Loads a work file's icon into the clipboard only, then removes it.
+    void load_work_icon(std::string_view file_name);
     graphics::PutOp put_op(int mode) const;
+    // Rows read from the clipboard page under the current viewport, put
+    // down at (x, y) of the target viewport.
+    void paste(int x, int y, int mode, const graphics::ViewSettings& target);
 
     graphics::Device& m_device;
     graphics::TextWindow& m_window;
     DrawingStateKeeper& m_drawing;
     platform::FileSystem& m_files;
+    storage::WorkFiles& m_work_files;
     core::Settings& m_settings;
     core::DisplayState& m_display;
     terminal::FaultReporter m_no_faults;
@@ -88,7 +108,6 @@ private:
     int m_clip_origin_x = 0;
     int m_clip_origin_y = 0;
     bool m_clip_parked = false;
-    std::string m_park_path; // where the parked picture was written
     uint16_t m_icon_w1 = 0;
     uint16_t m_icon_h1 = 0;
 };

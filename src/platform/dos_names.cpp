@@ -84,4 +84,14 @@ std::string dos_upper(std::string_view text)
     return upper;
 }
 
+std::string join_dos_path(const std::string& dir, const std::string& name)
+{
+    if (dir.empty())
+        return name;
+    const char last = dir.back();
+    if (last == '\\' || last == '/' || last == ':')
+        return dir + name;
+    return dir + '\\' + name;
+}
+
 } // namespace tavo::platform

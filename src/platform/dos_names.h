@@ -24,6 +24,10 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name);
 
 bool has_wildcards(std::string_view text);
 
+// dir + name, with a backslash between them unless dir already ends in a
+// separator or a drive colon; just name when dir is empty.
+std::string join_dos_path(const std::string& dir, const std::string& name);
+
 // DOS names are upper case; letters outside ASCII stay as they are.
 std::string dos_upper(std::string_view text);
 

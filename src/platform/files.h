@@ -77,6 +77,15 @@ public:
     // rather than by the DOS name rules: a hidden name (".NAME"), a
     // backslash inside a name. Such a path then opens as it is too.
     virtual bool is_file_as_given(const std::string& /*host_path*/) { return false; }
+    // Makes a new directory inside parent (a host directory) that only this
+    // user may enter, under a name no other directory there has; answers
+    // its path. Nothing when it cannot be made (the base makes none).
+    virtual std::optional<std::string> make_private_directory(const std::string& /*parent*/)
+    {
+        return std::nullopt;
+    }
+    // Removes an empty directory.
+    virtual bool remove_directory(const std::string& /*dos_path*/) { return false; }
 };
 
 } // namespace tavo::platform

@@ -302,4 +302,20 @@ bool PosixFileSystem::links_elsewhere(const std::string& dos_path)
     return target_dir != holder;
 }
 
+std::optional<std::string> PosixFileSystem::make_private_directory(const std::string& parent)
+{
+    if (parent.empty())
+        return std::nullopt;
+    std::string pattern = join(parent, "tavo-XXXXXX");
+    if (!::mkdtemp(pattern.data()))
+        return std::nullopt;
+    return pattern;
+}
+
+bool PosixFileSystem::remove_directory(const std::string& dos_path)
+{
+    const auto host = resolve(dos_path);
+    return host && ::rmdir(host->c_str()) == 0;
+}
+
 } // namespace tavo::platform

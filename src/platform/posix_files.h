@@ -20,6 +20,9 @@ public:
     std::optional<FileTime> modified_time(const std::string& dos_path) override;
     bool links_elsewhere(const std::string& dos_path) override;
     bool is_file_as_given(const std::string& host_path) override;
+    // mkdtemp: mode 0700, "tavo-" and six random characters.
+    std::optional<std::string> make_private_directory(const std::string& parent) override;
+    bool remove_directory(const std::string& dos_path) override;
 };
 
 } // namespace tavo::platform

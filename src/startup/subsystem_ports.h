@@ -113,12 +113,4 @@ public:
     virtual void scene_player_run() = 0;
 };
 
-class WorkFilesPort {
-public:
-    virtual ~WorkFilesPort() = default;
-    // Removes every "TAVO$*.$AV" file in the icon directory, the program
-    // directory and the current directory.
-    virtual void av_cleanup() = 0;
-};
-
 } // namespace tavo::startup

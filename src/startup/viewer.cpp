@@ -64,16 +64,15 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_options(std::move(options))
     , m_config(platform.files)
     , m_alarm(platform.speaker, platform.clock)
-    , m_cache(platform.files, m_alarm, m_settings)
-    , m_work_file_cleaner(platform.files, m_settings)
-    , m_subsystems(platform, { m_settings, m_run, m_display, m_cache, m_alarm }, *this)
+    , m_work_files(platform.files, storage::work_directory_parents(platform.environment))
+    , m_cache(m_work_files, m_alarm)
+    , m_subsystems(platform, { m_settings, m_run, m_display, m_cache, m_alarm, m_work_files }, *this)
     , m_display_port(&m_subsystems.display_port())
     , m_terminal(&m_subsystems.terminal_port())
     , m_music(&m_subsystems.music_port())
     , m_mouse(&m_subsystems.mouse_port())
     , m_archive(&m_subsystems.archive_port())
     , m_scenes(&m_subsystems.scene_port())
-    , m_work_files(&m_work_file_cleaner)
     , m_variables(&m_subsystems.option_store())
     , m_pump(platform.clock, m_subsystems.byte_sink(), *this, m_settings, m_run, m_display)
     , m_keys(&m_subsystems.key_port())
@@ -274,6 +273,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
             m_options_listing = true;
     }
     if (!m_cache.cache_open(kCacheArenaBytes)) {
+        m_work_files.av_cleanup();
         console_message(kCacheFailure);
         return 1;
     }
@@ -305,7 +305,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
         if (m_resident_mode != 0)
             launch_resident(m_resident_mode);
         m_cache.cache_close();
-        m_work_files->av_cleanup();
+        m_work_files.av_cleanup();
         return 1;
     }
     return file_loop(files);
@@ -332,7 +332,7 @@ int Viewer::no_file_branch(bool spec_empty)
     if (m_settings.leave_graphics == 0 && m_display.graphics_active)
         m_display_port->text_mode_return();
     m_cache.cache_close();
-    m_work_files->av_cleanup();
+    m_work_files.av_cleanup();
     return m_run.last_key & 0xFF;
 }
 
@@ -557,7 +557,7 @@ int Viewer::shutdown()
     if (m_settings.leave_graphics == 0 && m_display.graphics_active)
         m_display_port->text_mode_return();
     m_cache.cache_close();
-    m_work_files->av_cleanup();
+    m_work_files.av_cleanup();
     if (m_resident_mode != 0) {
         launch_resident(m_resident_mode);
         m_cache.cache_close();
@@ -569,7 +569,10 @@ int Viewer::shutdown()
 void Viewer::launch_resident(int16_t mode)
 {
     // The companion is not part of this system; where it is missing the
-    // replacement fails and the caller goes on.
+    // replacement fails and the caller goes on. A replaced program never
+    // comes back to remove the work files, so they go first.
+    m_cache.cache_close();
+    m_work_files.av_cleanup();
     m_platform.launcher.replace({ "TAVOTSR", mode == 1 ? "/TSR" : "/u" });
 }
 
@@ -587,10 +590,11 @@ void Viewer::run_app(int n, bool replace)
     if (!comspec || comspec->empty())
         return;
     m_cache.cache_close();
-    m_work_files->av_cleanup();
+    m_work_files.av_cleanup();
     m_platform.launcher.replace({ *comspec, "/c", program, m_current_file_path });
     if (!m_cache.cache_open(kCacheArenaBytes)) {
         m_display_port->text_mode_return();
+        m_work_files.av_cleanup();
         console_message(kCacheFailure);
         m_platform.process.exit_now(1);
         m_run.abort_requested = true;
@@ -603,7 +607,7 @@ void Viewer::ctrl_break()
     m_broken = true;
     m_display_port->text_mode_return();
     m_cache.cache_close();
-    m_work_files->av_cleanup();
+    m_work_files.av_cleanup();
     m_platform.process.end_after_break();
     // Only a test's process returns here: unwind like an abort.
     m_run.abort_requested = true;

@@ -17,11 +17,11 @@
 #include "startup/command_line.h"
 #include "startup/config_record.h"
 #include "startup/run_faults.h"
-#include "startup/standins.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/wired_subsystems.h"
 #include "storage/cache.h"
 #include "storage/fault_alarm.h"
+#include "storage/work_files.h"
 #include "terminal/sauce.h"
 #include "terminal/stream_pump.h"
 
@@ -89,6 +89,7 @@ public:
     const std::string& vars_file_name() const { return m_vars_file_name; }
     terminal::StreamPump& pump() { return m_pump; }
     storage::Cache& cache() { return m_cache; }
+    storage::WorkFiles& work_files() { return m_work_files; }
     wiring::WiredSubsystems& subsystems() { return m_subsystems; }
 
 private:
@@ -170,9 +171,11 @@ private:
     ConfigRecord m_record {};
     ConfigFile m_config;
     storage::FaultAlarm m_alarm;
+    // Made before the cache, whose spill file is one of them, and removed
+    // with the viewer whichever way the run ends.
+    storage::WorkFiles m_work_files;
     storage::Cache m_cache;
 
-    WorkFileCleaner m_work_file_cleaner;
     wiring::WiredSubsystems m_subsystems;
 
     DisplayPort* m_display_port = nullptr;
@@ -181,7 +184,6 @@ private:
     MousePort* m_mouse = nullptr;
     ArchivePort* m_archive = nullptr;
     ScenePort* m_scenes = nullptr;
-    WorkFilesPort* m_work_files = nullptr;
     VariableStore* m_variables = nullptr;
 
     terminal::StreamPump m_pump;

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <new>
 
-#include "storage/searched_create.h"
-
 namespace tavo::storage {
 
 namespace {
@@ -24,10 +22,9 @@ namespace {
 
 } // namespace
 
-Cache::Cache(platform::FileSystem& files, FaultAlarm& alarm, const core::Settings& settings)
-    : m_files(files)
+Cache::Cache(WorkFiles& work_files, FaultAlarm& alarm)
+    : m_work_files(work_files)
     , m_alarm(alarm)
-    , m_settings(settings)
 {
     empty_tables();
 }
@@ -48,15 +45,14 @@ bool Cache::cache_open(uint16_t arena_bytes)
     std::unique_ptr<uint8_t[]> arena(new (std::nothrow) uint8_t[static_cast<size_t>(paragraph_count) * 16]);
     if (!arena)
         return false;
-    CreatedFile spill = create_searched(
-        m_files, m_settings.icon_dir, m_settings.program_dir, kSpillFileName, platform::Share::deny_all);
-    if (!spill.file)
+    auto spill = m_work_files.create(kSpillFileName, platform::Share::deny_all);
+    if (!spill)
         return false;
     std::fill_n(arena.get(), static_cast<size_t>(paragraph_count) * 16, uint8_t { 0 });
     m_arena = std::move(arena);
     m_paragraphs = paragraph_count;
-    m_spill = std::move(spill.file);
-    m_spill_path = std::move(spill.path);
+    m_spill = std::move(spill);
+    m_spill_path = m_work_files.path_of(kSpillFileName);
     empty_tables();
     return true;
 }
@@ -66,7 +62,7 @@ void Cache::cache_close()
     invalidate_views();
     if (m_spill) {
         m_spill.reset();
-        m_files.remove(m_spill_path);
+        m_work_files.remove(kSpillFileName);
     }
     m_spill_path.clear();
     m_arena.reset();

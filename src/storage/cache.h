@@ -1,6 +1,6 @@
 // The internal cache: up to 255 variable-length byte records under one-byte
 // keys, kept in one small memory arena and moved out to the spill file
-// TAVO$CCH.$AV when the arena runs out of room. Every piece of
+// TAVO$CCH.$AV, one of the run's work files, when the arena runs out of room. Every piece of
 // variable-length working data of the viewer lives here.
 //
 // Records are byte strings with an explicit length; the cache adds no
@@ -21,6 +21,7 @@
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "storage/fault_alarm.h"
+#include "storage/work_files.h"
 
 namespace tavo::storage {
 
@@ -167,9 +168,8 @@ enum class Residence {
 
 class Cache {
 public:
-    // The spill file is created in settings.icon_dir, else settings.
-    // program_dir, else the current directory, read when the cache opens.
-    Cache(platform::FileSystem& files, FaultAlarm& alarm, const core::Settings& settings);
+    // The spill file is one of the run's work files.
+    Cache(WorkFiles& work_files, FaultAlarm& alarm);
     ~Cache();
     Cache(const Cache&) = delete;
     Cache& operator=(const Cache&) = delete;
@@ -257,9 +257,8 @@ private:
     void invalidate_views() { ++m_generation; }
     CacheView view_of(uint8_t* data, uint16_t size) const { return { data, size, &m_generation }; }
 
-    platform::FileSystem& m_files;
+    WorkFiles& m_work_files;
     FaultAlarm& m_alarm;
-    const core::Settings& m_settings;
     std::unique_ptr<uint8_t[]> m_arena;
     int m_paragraphs = 0; // arena size in paragraphs; 0 while closed
     std::unique_ptr<platform::File> m_spill;

@@ -198,14 +198,14 @@ namespace {
         rig.icons.clipboard_get(0, 0, 12, 5, true);
         overwrite_clipboard_page(rig);
         EXPECT_TRUE(rig.icons.clip_parked());
-        EXPECT_TRUE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+        EXPECT_TRUE(rig.files.exists(kParkPath));
         // Parked and emptied: a paste does nothing.
         rig.icons.clipboard_put(200, 200, 0);
         EXPECT_EQ(rig.count_set(200, 200, 212, 205), 0);
 
         rig.icons.clipboard_unpark();
         EXPECT_FALSE(rig.icons.clip_parked());
-        EXPECT_FALSE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+        EXPECT_FALSE(rig.files.exists(kParkPath));
         EXPECT_EQ(rig.icons.clip_width(), 13);
         EXPECT_EQ(rig.icons.clip_height(), 6);
         rig.icons.clipboard_put(200, 200, 0);
@@ -213,7 +213,7 @@ namespace {
 
         // The next park can create the file again.
         overwrite_clipboard_page(rig);
-        EXPECT_TRUE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+        EXPECT_TRUE(rig.files.exists(kParkPath));
     }
 
     TEST_F(IconsTest, PasteAndWriteOfAParkedClipboardBringItBackFirst)
@@ -234,34 +234,141 @@ namespace {
                 EXPECT_EQ(*rig.files.contents("ICONS\\BACK.ICN"), icon_bytes(13, 6, pattern_colour));
             }
             EXPECT_FALSE(rig.icons.clip_parked());
-            EXPECT_FALSE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+            EXPECT_FALSE(rig.files.exists(kParkPath));
         }
     }
 
-    TEST_F(IconsTest, UnparkReadsItsOwnParkFileNotAStaleOne)
+    // A user's file named like the park file is neither read nor removed.
+    TEST_F(IconsTest, ParkingLeavesAUsersFileOfTheSameNameAlone)
     {
         rig.add_icon("ICONS\\TAVO$CLX.$AV", 13, 6, [](int, int) { return 9; });
+        const auto user_file = *rig.files.contents("ICONS\\TAVO$CLX.$AV");
         rig.paint(0, 0, 13, 6);
         rig.icons.clipboard_get(0, 0, 12, 5, true);
         overwrite_clipboard_page(rig);
         rig.icons.clipboard_unpark();
         rig.icons.clipboard_put(100, 100, 0);
         EXPECT_TRUE(rig.shows(100, 100, 13, 6));
-        EXPECT_FALSE(rig.files.exists("PROG\\TAVO$CLX.$AV"));
+        ASSERT_TRUE(rig.files.exists("ICONS\\TAVO$CLX.$AV"));
+        EXPECT_EQ(*rig.files.contents("ICONS\\TAVO$CLX.$AV"), user_file);
+        EXPECT_EQ(rig.files.file_names(), std::vector<std::string> { "ICONS\\TAVO$CLX.$AV" });
     }
 
     TEST_F(IconsTest, ClipboardThatCannotBeParkedIsNotTakenForParked)
     {
-        rig.files.set_writable(kIconDir, false);
-        rig.files.set_writable(kProgramDir, false);
-        rig.files.set_writable("", false);
-        rig.paint(0, 0, 4, 4);
-        rig.icons.clipboard_get(0, 0, 3, 3, true);
-        overwrite_clipboard_page(rig);
-        EXPECT_FALSE(rig.icons.clip_parked());
-        rig.icons.clipboard_unpark();
-        EXPECT_EQ(rig.icons.clip_width(), 0);
-        EXPECT_TRUE(rig.files.file_names().empty());
+        struct Case {
+            const char* name;
+            bool run_writable;
+            bool writes_fail;
+        };
+        const Case cases[] = {
+            { "no private directory", false, false },
+            { "a full disk", true, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            IconsRig fresh;
+            fresh.files.set_writable(kRunDir, c.run_writable);
+            if (c.writes_fail)
+                fresh.files.fail_io = [](storage::testing::MemoryFileSystem::Io io) {
+                    return io == storage::testing::MemoryFileSystem::Io::write;
+                };
+            fresh.paint(0, 0, 4, 4);
+            fresh.icons.clipboard_get(0, 0, 3, 3, true);
+            overwrite_clipboard_page(fresh);
+            EXPECT_FALSE(fresh.icons.clip_parked());
+            fresh.icons.clipboard_unpark();
+            EXPECT_EQ(fresh.icons.clip_width(), 0);
+            EXPECT_TRUE(fresh.files.file_names().empty()) << "no partial park file";
+        }
+    }
+
+    TEST_F(IconsTest, SavedClipboardIsLoadedOnceAndPastedWhereItWasTaken)
+    {
+        rig.device.setviewport(100, 50, 400, 300, true);
+        rig.paint(110, 60, 13, 6);
+        rig.icons.clipboard_get(10, 10, 22, 15, true);
+        rig.icons.clipboard_save();
+        EXPECT_TRUE(rig.files.exists("RUN\\TAVO-1\\TAVO$CLP.$AV"));
+        EXPECT_EQ(*rig.files.contents("RUN\\TAVO-1\\TAVO$CSZ.$AV"), (std::vector<uint8_t> { 110, 0, 60, 0 }));
+
+        // Cleared and the page used for something else.
+        rig.icons.clipboard_forget(true);
+        rig.device.pages()[1].pixels.fill(7);
+        rig.device.pages()[0].pixels.fill(0);
+
+        rig.icons.clipboard_load();
+        EXPECT_EQ(rig.icons.clip_width(), 13);
+        EXPECT_EQ(rig.icons.clip_height(), 6);
+        EXPECT_EQ(rig.icons.clip_origin_x(), 110);
+        EXPECT_EQ(rig.icons.clip_origin_y(), 60);
+        EXPECT_FALSE(rig.files.exists("RUN\\TAVO-1\\TAVO$CLP.$AV")) << "a saved clipboard loads once";
+
+        rig.icons.clipboard_paste_saved();
+        EXPECT_TRUE(rig.shows(110, 60, 13, 6));
+        EXPECT_EQ(rig.count_set(0, 0, 639, 349), 13 * 6) << "nothing else drawn";
+        const graphics::ViewSettings view = rig.device.getviewsettings();
+        EXPECT_EQ(view.left, 100) << "the viewport is put back";
+        EXPECT_EQ(view.bottom, 300);
+    }
+
+    TEST_F(IconsTest, SecondSaveKeepsTheFirstPictureWithItsOrigin)
+    {
+        rig.paint(0, 0, 13, 6);
+        rig.icons.clipboard_get(0, 0, 12, 5, true);
+        rig.icons.clipboard_save();
+        rig.icons.clipboard_get(100, 100, 103, 103, true);
+        rig.icons.clipboard_save();
+        rig.icons.clipboard_forget(true);
+        rig.icons.clipboard_load();
+        EXPECT_EQ(rig.icons.clip_width(), 13);
+        EXPECT_EQ(rig.icons.clip_origin_x(), 0);
+        EXPECT_EQ(rig.icons.clip_origin_y(), 0);
+    }
+
+    // Whatever is wrong with the saved clipboard, a load leaves the
+    // clipboard as it was.
+    TEST_F(IconsTest, DamagedSavedClipboardIsNotLoaded)
+    {
+        struct Case {
+            const char* name;
+            std::function<void(IconsRig&)> damage;
+        };
+        const Case cases[] = {
+            { "no origin", [](IconsRig& r) { r.files.remove("RUN\\TAVO-1\\TAVO$CSZ.$AV"); } },
+            { "short origin",
+                [](IconsRig& r) {
+                    r.add_file("RUN\\TAVO-1\\TAVO$CSZ.$AV", { 1, 0, 2 });
+                } },
+            { "no picture", [](IconsRig& r) { r.files.remove("RUN\\TAVO-1\\TAVO$CLP.$AV"); } },
+            { "picture cut short",
+                [](IconsRig& r) {
+                    auto bytes = icon_bytes(13, 6, pattern_colour);
+                    bytes.resize(bytes.size() - 20);
+                    r.add_file("RUN\\TAVO-1\\TAVO$CLP.$AV", bytes);
+                } },
+            { "header only",
+                [](IconsRig& r) {
+                    r.add_file("RUN\\TAVO-1\\TAVO$CLP.$AV", { 0xFF, 0xFF, 0xFF });
+                } },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            IconsRig fresh;
+            fresh.paint(0, 0, 13, 6);
+            fresh.icons.clipboard_get(0, 0, 12, 5, true);
+            fresh.icons.clipboard_save();
+            c.damage(fresh);
+            // The clipboard now holds something else.
+            fresh.paint(200, 200, 4, 4);
+            fresh.icons.clipboard_get(200, 200, 203, 203, true);
+
+            fresh.icons.clipboard_load();
+
+            EXPECT_EQ(fresh.icons.clip_width(), 4);
+            EXPECT_EQ(fresh.icons.clip_origin_x(), 200);
+            EXPECT_TRUE(fresh.shows(0, 0, 4, 4, pattern_colour, 1)) << "the clipboard page is untouched";
+        }
     }
 
 } // namespace

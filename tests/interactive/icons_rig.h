@@ -27,6 +27,10 @@ namespace tavo::interactive::test {
 
 inline constexpr const char* kIconDir = "ICONS\\";
 inline constexpr const char* kProgramDir = "PROG\\";
+// Where the run's private directory is made; its work files are in
+// RUN/TAVO-1.
+inline constexpr const char* kRunDir = "RUN";
+inline constexpr const char* kParkPath = "RUN\\TAVO-1\\TAVO$CLX.$AV";
 
 // An icon file's bytes: header, rows of planes 3, 2, 1, 0, trailing 0.
 inline std::vector<uint8_t> icon_bytes(int width, int height, const std::function<int(int, int)>& colour)
@@ -70,7 +74,8 @@ struct IconsRig {
     graphics::RipFonts fonts { text, font_services };
     DrawingState drawing { device, text, fonts, window };
     storage::testing::MemoryFileSystem files;
-    IconsClipboard icons { device, window, drawing, files, settings, display };
+    storage::WorkFiles work_files { files, { kRunDir } };
+    IconsClipboard icons { device, window, drawing, files, work_files, settings, display };
 
     IconsRig()
     {
@@ -78,6 +83,7 @@ struct IconsRig {
         settings.program_dir = kProgramDir;
         files.add_directory(kIconDir);
         files.add_directory(kProgramDir);
+        files.add_directory(kRunDir);
         display.graphics_active = true;
         display.drawing_enabled = true;
         display.graphics_bottom = 349;

@@ -29,6 +29,25 @@ TEST(DosPath, SlashesAndDrivePrefix)
     }
 }
 
+TEST(DosPath, JoinsDirectoryAndName)
+{
+    struct Case {
+        const char* dir;
+        const char* joined;
+    };
+    const Case cases[] = {
+        { "", "X.$AV" },
+        { "ICONS", "ICONS\\X.$AV" },
+        { "ICONS\\", "ICONS\\X.$AV" },
+        { "icons/", "icons/X.$AV" },
+        { "C:", "C:X.$AV" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(join_dos_path(c.dir, "X.$AV"), c.joined);
+    }
+}
+
 TEST(DosWildcards, NameAndExtensionMatchSeparately)
 {
     struct Case {

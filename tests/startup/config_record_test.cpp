@@ -5,7 +5,6 @@
 #include "platform/posix_files.h"
 #include "startup/config_record.h"
 #include "startup/fake_platform.h"
-#include "startup/standins.h"
 
 namespace {
 

@@ -99,6 +99,11 @@ public:
     std::vector<std::string> find(const std::string& p) override { return m_real.find(p); }
     bool links_elsewhere(const std::string& p) override { return m_real.links_elsewhere(p); }
     bool is_file_as_given(const std::string& p) override { return m_real.is_file_as_given(p); }
+    std::optional<std::string> make_private_directory(const std::string& parent) override
+    {
+        return m_real.make_private_directory(parent);
+    }
+    bool remove_directory(const std::string& p) override { return m_real.remove_directory(p); }
 
 private:
     platform::PosixFileSystem m_real;
@@ -108,12 +113,19 @@ class RecordingLauncher final : public platform::Launcher {
 public:
     std::vector<std::vector<std::string>> runs;
     std::vector<std::vector<std::string>> replacements;
+    // Called at each replacement, which a real one would not come back from.
+    std::function<void()> on_replace;
     int run(const std::vector<std::string>& argv) override
     {
         runs.push_back(argv);
         return -1;
     }
-    void replace(const std::vector<std::string>& argv) override { replacements.push_back(argv); }
+    void replace(const std::vector<std::string>& argv) override
+    {
+        replacements.push_back(argv);
+        if (on_replace)
+            on_replace();
+    }
 };
 
 class MapEnvironment final : public platform::Environment {

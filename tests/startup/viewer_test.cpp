@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "startup/fake_platform.h"
 #include "startup/viewer.h"
@@ -14,15 +15,21 @@ using tavo::testing::FakePlatform;
 using tavo::testing::TempDir;
 
 // A run in a temporary directory: the program lives in prog/, files in the
-// directory itself, which is also the current directory.
+// directory itself, which is also the current directory; the run's private
+// work directory is made in run/.
 class ViewerRun : public ::testing::Test {
 protected:
     ViewerRun()
         : cwd(dir.path())
     {
         dir.mkdir("prog");
+        dir.mkdir("run");
         platform.process.program = dir / "prog/tavo";
+        platform.environment.values["TMPDIR"] = dir / "run";
     }
+
+    // Whether the runs left nothing in their work directory's place.
+    bool work_files_gone() const { return std::filesystem::is_empty(dir / "run"); }
 
     int run(const std::vector<std::string>& args, ViewerOptions options = {})
     {
@@ -40,7 +47,7 @@ TEST_F(ViewerRun, MissingFileSaysSoAndExitsWithItsStatus)
     EXPECT_EQ(run({ "NOSUCH.RIP" }), 201);
     EXPECT_NE(platform.console.out_text.find("No files found.\n"), std::string::npos);
     // The cache's spill file and every work file are gone.
-    EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
+    EXPECT_TRUE(work_files_gone());
 }
 
 TEST_F(ViewerRun, FirstRunWritesTheConfigurationFile)
@@ -184,7 +191,7 @@ TEST_F(ViewerRun, MaxSecondsAbortsALongFile)
     EXPECT_NEAR(seconds, 10.0, 0.2);
 }
 
-TEST_F(ViewerRun, FilesAreShownInOrderAcrossArgumentsAndWorkFilesAreSkipped)
+TEST_F(ViewerRun, FilesAreShownInOrderAcrossArgumentsAndFilesNamedLikeWorkFilesAreSkippedAndKept)
 {
     dir.write("b.txt", "b");
     dir.write("A.TXT", "a");
@@ -203,8 +210,9 @@ TEST_F(ViewerRun, FilesAreShownInOrderAcrossArgumentsAndWorkFilesAreSkipped)
     EXPECT_LT(c, a);
     EXPECT_LT(a, b);
     EXPECT_EQ(err.find("TAVO$"), std::string::npos);
-    // The work file is removed at exit.
-    EXPECT_FALSE(dir.exists("TAVO$X.$AV"));
+    // Not the run's own: it stays.
+    EXPECT_EQ(dir.read("TAVO$X.$AV"), "work");
+    EXPECT_TRUE(work_files_gone());
 }
 
 TEST_F(ViewerRun, SlashArgumentsNamingPathsAreFiles)
@@ -243,8 +251,39 @@ TEST_F(ViewerRun, CtrlBreakClosesTheCacheAndRemovesWorkFiles)
     viewer.program_main({ "/@2400", "A.TXT" });
     EXPECT_EQ(platform.process.breaks_ended, 1);
     EXPECT_FALSE(viewer.cache().is_open());
-    EXPECT_FALSE(dir.exists("prog/TAVO$MF1.$AV"));
-    EXPECT_FALSE(dir.exists("prog/TAVO$CCH.$AV"));
+    EXPECT_TRUE(work_files_gone());
+    EXPECT_EQ(dir.read("prog/TAVO$MF1.$AV"), "regions") << "a file the run did not make stays";
+}
+
+// Two viewers over the same directories: each has its own work files, and
+// the one that ends first leaves the other's alone.
+TEST_F(ViewerRun, TwoRunsNeverShareWorkFiles)
+{
+    dir.write("A.TXT", "a");
+    Viewer first(platform.services);
+    ASSERT_TRUE(first.cache().cache_open(tavo::startup::kCacheArenaBytes));
+    const std::vector<uint8_t> regions { 1, 2, 3 };
+    ASSERT_TRUE(first.work_files().av_write("MF", regions));
+    {
+        Viewer second(platform.services);
+        EXPECT_EQ(second.program_main({ "A.TXT" }), 13);
+        EXPECT_NE(second.work_files().directory(), first.work_files().directory());
+    }
+    std::vector<uint8_t> back(3);
+    EXPECT_EQ(first.work_files().av_read("MF", back), 3u);
+    EXPECT_EQ(back, regions);
+    EXPECT_FALSE(work_files_gone());
+}
+
+TEST_F(ViewerRun, WorkFilesGoWithTheViewerHoweverTheRunEnds)
+{
+    {
+        Viewer viewer(platform.services);
+        ASSERT_TRUE(viewer.cache().cache_open(tavo::startup::kCacheArenaBytes));
+        ASSERT_TRUE(viewer.work_files().av_write("GR", std::vector<uint8_t>(100, 7)));
+        EXPECT_FALSE(work_files_gone());
+    }
+    EXPECT_TRUE(work_files_gone());
 }
 
 // Headless idle passes look for Ctrl-Break only now and then: it still ends
@@ -332,13 +371,15 @@ TEST_F(ViewerRun, ApplicationInPlaceOfTheViewerFailsBackToTheViewer)
     Viewer viewer(platform.services);
     viewer.program_main({ "A.TXT" });
     ASSERT_TRUE(viewer.cache().cache_open(tavo::startup::kCacheArenaBytes));
-    dir.write("prog/TAVO$MF1.$AV", "regions");
+    ASSERT_TRUE(viewer.work_files().av_write("MF1", std::vector<uint8_t> { 1 }));
+    bool gone_before_replacing = false;
+    platform.launcher.on_replace = [&] { gone_before_replacing = work_files_gone(); };
     viewer.run_app(2, true);
     ASSERT_EQ(platform.launcher.replacements.size(), 1u);
     EXPECT_EQ(
         platform.launcher.replacements[0], (std::vector<std::string> { "/bin/sh", "/c", "$$APP2", "A.TXT" }));
     // The work files went before the attempt; the cache is back after it.
-    EXPECT_FALSE(dir.exists("prog/TAVO$MF1.$AV"));
+    EXPECT_TRUE(gone_before_replacing);
     EXPECT_TRUE(viewer.cache().is_open());
     EXPECT_TRUE(platform.process.exits.empty());
 
@@ -348,6 +389,7 @@ TEST_F(ViewerRun, ApplicationInPlaceOfTheViewerFailsBackToTheViewer)
     viewer.run_app(2, true);
     EXPECT_EQ(platform.process.exits, (std::vector<int> { 1 }));
     EXPECT_NE(platform.console.out_text.find("Can't initialize the internal cache."), std::string::npos);
+    EXPECT_TRUE(work_files_gone()) << "an exit from here runs no destructor";
 }
 
 TEST_F(ViewerRun, ResidentCompanionFailureEndsWithZero)

@@ -1,6 +1,6 @@
 // The cache on the real DOS file layer, in a scratch directory: the spill
-// file appears where the search puts it, carries records out and back, and is
-// gone after close. Two caches over the same directories do not share a file.
+// file appears in the run's private directory, carries records out and back,
+// and is gone after close. Two runs never share a spill file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "platform/posix_files.h"
 #include "storage/cache.h"
 #include "storage/fake_machine.h"
+#include "storage/work_files.h"
 
 namespace tavo::storage::testing {
 namespace {
@@ -54,14 +55,16 @@ namespace {
         ManualClock clock;
         LoggingSpeaker speaker { clock };
         FaultAlarm alarm { speaker, clock };
-        core::Settings settings;
 
-        DiskRig()
+        DiskRig() { fs::create_directories(scratch.path() / "run"); }
+        std::vector<std::string> parents() const { return { scratch.dir("run") }; }
+        // The one private directory made under run/, relative to the scratch.
+        std::string private_directory() const
         {
-            fs::create_directories(scratch.path() / "icons");
-            fs::create_directories(scratch.path() / "prog");
-            settings.icon_dir = scratch.dir("icons");
-            settings.program_dir = scratch.dir("prog");
+            std::vector<std::string> made;
+            for (const auto& entry : fs::directory_iterator(scratch.path() / "run"))
+                made.push_back("run/" + entry.path().filename().string());
+            return made.size() == 1 ? made[0] : std::string();
         }
     };
 
@@ -76,9 +79,11 @@ namespace {
     TEST(CacheOnDisk, SpillFileCarriesRecordsAndIsRemovedAtClose)
     {
         DiskRig rig;
-        Cache cache(rig.files, rig.alarm, rig.settings);
+        WorkFiles work_files(rig.files, rig.parents());
+        Cache cache(work_files, rig.alarm);
         ASSERT_TRUE(cache.cache_open(kArenaBytes));
-        EXPECT_EQ(rig.scratch.entries(), std::vector<std::string> { "icons/TAVO$CCH.$AV" });
+        const std::string spill = rig.private_directory() + "/TAVO$CCH.$AV";
+        EXPECT_EQ(rig.scratch.entries(), std::vector<std::string> { spill });
 
         for (int n = 0; n < 30; ++n) {
             const CacheView view = cache.cache_get(static_cast<Key>(n), nullptr, 900);
@@ -86,7 +91,7 @@ namespace {
             const auto bytes = pattern(n, 900);
             std::copy(bytes.begin(), bytes.end(), view.data());
         }
-        EXPECT_GE(fs::file_size(rig.scratch.path() / "icons" / "TAVO$CCH.$AV"), 20000u);
+        EXPECT_GE(fs::file_size(rig.scratch.path() / spill), 20000u);
         for (int round = 0; round < 2; ++round) {
             for (int n = 0; n < 30; ++n) {
                 SCOPED_TRACE(n);
@@ -101,25 +106,15 @@ namespace {
         EXPECT_EQ(rig.speaker.offs(), 0);
     }
 
-    TEST(CacheOnDisk, MissingIconDirectoryFallsBackToTheProgramDirectory)
+    // Two runs over the same places: each has a directory of its own, so
+    // the second never truncates the first one's spill file.
+    TEST(CacheOnDisk, SecondRunDoesNotShareTheSpillFile)
     {
         DiskRig rig;
-        rig.settings.icon_dir = rig.scratch.dir("no-such-dir");
-        {
-            Cache cache(rig.files, rig.alarm, rig.settings);
-            ASSERT_TRUE(cache.cache_open(kArenaBytes));
-            EXPECT_EQ(rig.scratch.entries(), std::vector<std::string> { "prog/TAVO$CCH.$AV" });
-        }
-        EXPECT_TRUE(rig.scratch.entries().empty()) << "the destructor closes the cache";
-    }
-
-    // The spill file is held with sharing denied: a second cache on the same
-    // directories must not truncate the first one's file but find another place.
-    TEST(CacheOnDisk, SecondCacheDoesNotShareTheSpillFile)
-    {
-        DiskRig rig;
-        Cache first(rig.files, rig.alarm, rig.settings);
-        Cache second(rig.files, rig.alarm, rig.settings);
+        WorkFiles first_files(rig.files, rig.parents());
+        WorkFiles second_files(rig.files, rig.parents());
+        Cache first(first_files, rig.alarm);
+        Cache second(second_files, rig.alarm);
         ASSERT_TRUE(first.cache_open(kArenaBytes));
         for (int n = 0; n < 12; ++n) {
             const CacheView view = first.cache_get(static_cast<Key>(n), nullptr, 1000);
@@ -129,6 +124,8 @@ namespace {
         }
         ASSERT_TRUE(second.cache_open(kArenaBytes));
         EXPECT_NE(first.spill_path(), second.spill_path());
+        second.cache_close();
+        second_files.av_cleanup();
         for (int n = 0; n < 12; ++n) {
             SCOPED_TRACE(n);
             const CacheView view = first.cache_get(static_cast<Key>(n));
@@ -155,38 +152,30 @@ namespace {
         fs::path m_saved;
     };
 
-    // Icon, program and current directory all read-only: the cache cannot open
-    // and leaves nothing behind. Permissions bind only an unprivileged user; with
-    // privileges that ignore them the case is skipped (the in-memory file system
-    // covers the same ground unconditionally).
-    TEST(CacheOnDisk, ReadOnlyDirectoriesRefuseToOpen)
+    // An install where neither the program's directory nor the current one
+    // is writable still gets its cache, and leaves nothing behind; a place
+    // that cannot take the private directory is passed over. (Running with
+    // privileges that ignore permissions, the directories are writable after
+    // all; nothing is written to them either way.)
+    TEST(CacheOnDisk, ReadOnlyDirectoriesDoNotStopTheCache)
     {
         DiskRig rig;
-        fs::create_directories(rig.scratch.path() / "work");
-        const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
-        for (const char* name : { "icons", "prog", "work" })
-            fs::permissions(rig.scratch.path() / name, read_only);
-        {
-            std::ofstream probe(rig.scratch.path() / "work" / "probe");
-            if (probe) {
-                probe.close();
-                fs::remove(rig.scratch.path() / "work" / "probe");
-                GTEST_SKIP() << "running with privileges that ignore directory permissions";
-            }
-        }
-        CurrentDirectory in_work(rig.scratch.path() / "work");
-        Cache cache(rig.files, rig.alarm, rig.settings);
+        fs::create_directories(rig.scratch.path() / "prog");
+        fs::permissions(rig.scratch.path() / "prog",
+            fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec);
+        CurrentDirectory in_prog(rig.scratch.path() / "prog");
+        WorkFiles work_files(rig.files, { rig.scratch.dir("missing"), rig.scratch.dir("run") });
+        Cache cache(work_files, rig.alarm);
 
-        EXPECT_FALSE(cache.cache_open(kArenaBytes));
-        EXPECT_FALSE(cache.is_open());
-        EXPECT_TRUE(rig.scratch.entries().empty());
-
-        // Once the program directory is writable again the file goes there.
-        fs::permissions(rig.scratch.path() / "prog", fs::perms::owner_write, fs::perm_options::add);
         ASSERT_TRUE(cache.cache_open(kArenaBytes));
-        EXPECT_EQ(rig.scratch.entries(), std::vector<std::string> { "prog/TAVO$CCH.$AV" });
+        EXPECT_EQ(
+            rig.scratch.entries(), std::vector<std::string> { rig.private_directory() + "/TAVO$CCH.$AV" });
+        const auto mode = fs::status(rig.scratch.path() / rig.private_directory()).permissions();
+        EXPECT_EQ(mode, fs::perms::owner_all) << "only this user may enter the private directory";
+
         cache.cache_close();
+        work_files.av_cleanup();
+        EXPECT_TRUE(fs::is_empty(rig.scratch.path() / "run")) << "the private directory is gone";
         EXPECT_TRUE(rig.scratch.entries().empty());
     }
 

@@ -285,8 +285,8 @@ namespace {
             in_file += rig.cache.residence(static_cast<Key>(100 + n)) == Residence::file ? 1 : 0;
         EXPECT_EQ(in_file, 4);
         EXPECT_EQ(rig.cache.residence(109), Residence::arena);
-        ASSERT_TRUE(rig.files.contents("ICONS\\TAVO$CCH.$AV"));
-        EXPECT_GE(rig.files.contents("ICONS\\TAVO$CCH.$AV")->size(), 4000u);
+        ASSERT_TRUE(rig.files.contents(rig.cache.spill_path()));
+        EXPECT_GE(rig.files.contents(rig.cache.spill_path())->size(), 4000u);
 
         for (int round = 0; round < 3; ++round) {
             for (int n = 0; n < 10; ++n) {

@@ -24,8 +24,11 @@ struct CacheRig {
     ManualClock clock;
     LoggingSpeaker speaker { clock };
     FaultAlarm alarm { speaker, clock };
+    // The user's directories, for the rigs of other subsystems built on
+    // this one; the cache's own files go to the private directory in RUN.
     core::Settings settings;
-    Cache cache { files, alarm, settings };
+    WorkFiles work_files { files, { "RUN" } };
+    Cache cache { work_files, alarm };
 
     explicit CacheRig(bool open = true)
     {
@@ -33,6 +36,7 @@ struct CacheRig {
         settings.program_dir = "PROG\\";
         files.add_directory("ICONS");
         files.add_directory("PROG");
+        files.add_directory("RUN");
         if (open)
             cache.cache_open(kArenaBytes);
     }

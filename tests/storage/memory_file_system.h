@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace tavo::storage::testing {
@@ -120,8 +121,37 @@ public:
     {
         return m_directories.count(normal_dir(dos_path)) != 0;
     }
-    // Directory searches are not used by the code under test here.
-    std::vector<std::string> find(const std::string&) override { return {}; }
+    std::vector<std::string> find(const std::string& dos_pattern) override
+    {
+        const std::string pattern = normal(dos_pattern);
+        const std::string dir = dir_of(pattern);
+        std::vector<std::string> names;
+        for (const auto& [path, bytes] : m_files) {
+            const std::string name = path.substr(dir.size());
+            if (dir_of(path) == dir && platform::dos_wildcard_match(pattern.substr(dir.size()), name))
+                names.push_back(name);
+        }
+        return names;
+    }
+    // Private directories are numbered: PARENT\TAVO-1, PARENT\TAVO-2, ...
+    std::optional<std::string> make_private_directory(const std::string& parent) override
+    {
+        const std::string dir = normal_dir(parent);
+        if (!m_directories.count(dir) || m_read_only.count(dir))
+            return std::nullopt;
+        std::string made = dir + "TAVO-" + std::to_string(++m_private_directories);
+        m_directories.insert(made + "\\");
+        return made;
+    }
+    bool remove_directory(const std::string& dos_path) override
+    {
+        const std::string dir = normal_dir(dos_path);
+        for (const auto& [path, bytes] : m_files) {
+            if (path.compare(0, dir.size(), dir) == 0)
+                return false;
+        }
+        return m_directories.erase(dir) != 0;
+    }
 
 private:
     class MemoryFile final : public platform::File {
@@ -200,6 +230,7 @@ private:
     std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> m_files;
     std::set<std::string> m_directories;
     std::set<std::string> m_read_only;
+    int m_private_directories = 0;
 };
 
 } // namespace tavo::storage::testing

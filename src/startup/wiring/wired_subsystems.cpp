@@ -36,8 +36,8 @@ WiredSubsystems::WiredSubsystems(
           m_display.start(), shared.settings, shared.display, platform.clock)
     , m_drawing_state(m_display.device(), m_display.text_drawer(), m_rip_fonts, m_display.text_window())
     , m_buttons(m_display.device(), m_display.text_drawer(), shared.cache, shared.display)
-    , m_icons(m_display.device(), m_display.text_window(), m_drawing_state, platform.files, shared.settings,
-          shared.display)
+    , m_icons(m_display.device(), m_display.text_window(), m_drawing_state, platform.files, shared.work_files,
+          shared.settings, shared.display)
     , m_regions(m_display.device(), shared.cache, platform.mouse, platform.clock, shared.settings,
           shared.display, shared.run)
     , m_queries(shared.cache, m_dispatcher)

@@ -52,6 +52,7 @@ struct SharedState {
     core::DisplayState& display;
     storage::Cache& cache;
     storage::FaultAlarm& alarm;
+    storage::WorkFiles& work_files;
 };
 
 class WiredSubsystems {
