@@ -127,8 +127,10 @@ public:
         const std::string dir = dir_of(pattern);
         std::vector<std::string> names;
         for (const auto& [path, bytes] : m_files) {
+            if (dir_of(path) != dir)
+                continue;
             const std::string name = path.substr(dir.size());
-            if (dir_of(path) == dir && platform::dos_wildcard_match(pattern.substr(dir.size()), name))
+            if (platform::dos_wildcard_match(pattern.substr(dir.size()), name))
                 names.push_back(name);
         }
         return names;
