@@ -22,15 +22,33 @@ bool GuardedFileSystem::remove(const std::string& dos_path)
     return m_real.remove(dos_path);
 }
 
+std::optional<std::string> GuardedFileSystem::make_private_directory(const std::string& parent)
+{
+    guard_host_path(parent, parent);
+    return m_real.make_private_directory(parent);
+}
+
+bool GuardedFileSystem::remove_directory(const std::string& dos_path)
+{
+    guard_change(dos_path, false);
+    return m_real.remove_directory(dos_path);
+}
+
 void GuardedFileSystem::guard_change(const std::string& dos_path, bool may_create)
 {
     std::optional<std::string> host = m_real.resolve(dos_path);
     if (!host && may_create)
         host = m_real.resolve_for_create(dos_path);
-    if (!host || inside_root(*host))
+    if (host)
+        guard_host_path(dos_path, *host);
+}
+
+void GuardedFileSystem::guard_host_path(const std::string& dos_path, const std::string& host_path) const
+{
+    if (inside_root(host_path))
         return;
     std::fprintf(stderr, "tavo fuzz: a change outside %s: \"%s\" reaches %s\n", m_root.c_str(),
-        dos_path.c_str(), host->c_str());
+        dos_path.c_str(), host_path.c_str());
     std::abort();
 }
 

@@ -34,10 +34,13 @@ public:
     }
     bool links_elsewhere(const std::string& p) override { return m_real.links_elsewhere(p); }
     bool is_file_as_given(const std::string& p) override { return m_real.is_file_as_given(p); }
+    std::optional<std::string> make_private_directory(const std::string& parent) override;
+    bool remove_directory(const std::string& dos_path) override;
 
 private:
     // Aborts when the host file a change would reach lies outside the root.
     void guard_change(const std::string& dos_path, bool may_create);
+    void guard_host_path(const std::string& dos_path, const std::string& host_path) const;
     bool inside_root(const std::string& host_path) const;
 
     std::string m_root;
