@@ -3,8 +3,7 @@
 // partial file, and a cleanup that removes the run's files and nothing else.
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "startup/fake_platform.h"
 #include "storage/memory_file_system.h"
 #include "storage/work_files.h"
 
@@ -19,19 +18,9 @@ namespace {
         WorkRig() { files.add_directory("RUN"); }
     };
 
-    class MapEnvironment final : public platform::Environment {
-    public:
-        std::map<std::string, std::string> values;
-        std::optional<std::string> get(const std::string& name) override
-        {
-            const auto it = values.find(name);
-            return it == values.end() ? std::nullopt : std::optional(it->second);
-        }
-    };
-
     TEST(WorkFiles, PrivateDirectoryPlacesFollowTheEnvironment)
     {
-        MapEnvironment environment;
+        tavo::testing::MapEnvironment environment;
         EXPECT_EQ(work_directory_parents(environment), std::vector<std::string> { "/tmp" });
         environment.values["TMPDIR"] = "/var/tmp";
         environment.values["XDG_RUNTIME_DIR"] = "";
