@@ -99,7 +99,7 @@ namespace {
         {
             if (!m_shown_file_dir)
                 return nullptr;
-            const std::string path = storage::join_dos_path(*m_shown_file_dir, name);
+            const std::string path = platform::join_dos_path(*m_shown_file_dir, name);
             auto file = open(path);
             if (file && found_path)
                 *found_path = path;

@@ -6,7 +6,6 @@
 
 #include "platform/dos_names.h"
 #include "storage/builtin_variables.h"
-#include "storage/searched_create.h"
 
 namespace tavo::storage {
 
@@ -340,7 +339,7 @@ void VariableFiles::store_permanent(std::string_view name, std::string_view valu
         return;
     }
     for (const std::string* dir : { &m_settings.icon_dir, &m_settings.program_dir }) {
-        if (!dir->empty() && rewrite_file(join_dos_path(*dir, m_file_name), contents))
+        if (!dir->empty() && rewrite_file(platform::join_dos_path(*dir, m_file_name), contents))
             return;
     }
     if (!rewrite_file(m_file_name, std::move(contents)))
@@ -372,7 +371,7 @@ std::optional<std::string> VariableFiles::find_existing(const std::string& name)
     for (const std::string* dir : { &m_settings.icon_dir, &m_settings.program_dir }) {
         if (dir->empty())
             continue;
-        std::string path = join_dos_path(*dir, name);
+        std::string path = platform::join_dos_path(*dir, name);
         if (usable(path))
             return path;
     }
