@@ -73,7 +73,7 @@ void GraphicsStart::graphics_start()
             m_links->dispatcher_line_start();
         } else {
             // The notice asks first; its answer brings the reset back here.
-            m_links->notice_box(kResetNotice, kResetNoticeLength);
+            m_notices->notice_box(kResetNotice, kResetNoticeLength);
             return;
         }
     }

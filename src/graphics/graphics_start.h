@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "platform/platform.h"
 
@@ -38,9 +39,6 @@ public:
     // a front end that cannot show graphics answers negative.
     virtual int registerfarbgidriver() { return 0; }
 
-    // A clicked region asked for the reset: the modal notice that asks the
-    // user first.
-    virtual void notice_box(std::string_view, int) { }
     // Start-of-line state, colour 7, empty command text.
     virtual void dispatcher_line_start() { }
     // Shows a text in the text window through the byte dispatcher.
@@ -76,6 +74,8 @@ public:
 
     // Until set, the silent base stands in.
     void set_links(GraphicsStartLinks& links) { m_links = &links; }
+    // A clicked region asked for the reset: the notice asks the user first.
+    void set_notices(core::Notices& notices) { m_notices = &notices; }
 
     // Once, first thing at program start. False when no usable text mode
     // could be set.
@@ -108,6 +108,8 @@ private:
 
     GraphicsStartLinks m_no_links;
     GraphicsStartLinks* m_links = &m_no_links;
+    core::Notices m_no_notices;
+    core::Notices* m_notices = &m_no_notices;
 
     bool m_driver_registered = false;
     int m_last_mode = 0; // 0 text, 1 graphics

@@ -11,9 +11,10 @@ std::string_view rip_font_name(int font)
     return kStrokedFontNames[static_cast<size_t>(font - 1)];
 }
 
-RipFonts::RipFonts(TextDrawer& text, RipFontServices& services)
+RipFonts::RipFonts(TextDrawer& text, RipFontServices& services, core::Notices& notices)
     : m_text(text)
     , m_services(services)
+    , m_notices(notices)
 {
 }
 
@@ -49,7 +50,7 @@ void RipFonts::warn_missing(std::string_view name)
     std::string message = "Warning!  RIP font file ";
     message += name;
     message += ".CHR not found.";
-    m_services.notice_box(message, kMissingFontNoticeLength);
+    m_notices.notice_box(message, kMissingFontNoticeLength);
     m_font_warning_shown = true;
 }
 

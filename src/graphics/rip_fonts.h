@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/notices.h"
 #include "graphics/device/text/text_drawer.h"
 
 namespace tavo::graphics {
@@ -21,8 +22,7 @@ inline constexpr int kMissingFontNoticeLength = 75;
 std::string_view rip_font_name(int font);
 
 // What a missing font needs from parts outside the graphics library: the
-// appended archive that can write the font files, the speaker music and the
-// notice box.
+// appended archive that can write the font files and the speaker music.
 class RipFontServices {
 public:
     virtual ~RipFontServices() = default;
@@ -31,23 +31,20 @@ public:
     // processed.
     virtual bool fonts_extract() = 0;
     virtual void play_music(std::string_view music) = 0;
-    // The message box; a length of 0-75 gives it a Continue button.
-    virtual void notice_box(std::string_view text, int length) = 0;
 };
 
-// Stands in until the appended archive, the music and the notice box exist:
-// nothing is extracted and the warning is neither played nor shown (it still
-// counts as shown, so a run behaves the same once they exist).
+// Stands in until the appended archive and the music exist: nothing is
+// extracted and the warning is not played.
 class NoRipFontServices : public RipFontServices {
 public:
     bool fonts_extract() override { return false; }
     void play_music(std::string_view) override { }
-    void notice_box(std::string_view, int) override { }
 };
 
 class RipFonts {
 public:
-    RipFonts(TextDrawer& text, RipFontServices& services);
+    // notices: the warning about a missing font.
+    RipFonts(TextDrawer& text, RipFontServices& services, core::Notices& notices);
 
     // Selects a RIP font with the direction and character size (kept to
     // 1-10) given.
@@ -67,6 +64,7 @@ private:
 
     TextDrawer& m_text;
     RipFontServices& m_services;
+    core::Notices& m_notices;
     int16_t m_rip_font = 0;
     bool m_fonts_preloaded = false;
     bool m_font_warning_shown = false;

@@ -48,7 +48,8 @@ namespace {
 } // namespace
 
 RipLevel0::RipLevel0(Device& device, TextDrawer& text, RipFonts& fonts, TextWindow& window,
-    GraphicsStart& start, core::Settings& settings, core::DisplayState& display, platform::Clock& clock)
+    GraphicsStart& start, core::Settings& settings, core::DisplayState& display, platform::Clock& clock,
+    core::Notices& notices)
     : m_device(device)
     , m_text(text)
     , m_fonts(fonts)
@@ -57,6 +58,7 @@ RipLevel0::RipLevel0(Device& device, TextDrawer& text, RipFonts& fonts, TextWind
     , m_settings(settings)
     , m_display(display)
     , m_clock(clock)
+    , m_notices(notices)
 {
 }
 
@@ -402,7 +404,7 @@ void RipLevel0::flood_fill_command(std::string_view params)
     if (m_links->memory_intact())
         return;
     m_links->play_music(kBadFillMusic);
-    m_links->notice_box(kBadFillNotice, kBadFillNoticeLength);
+    m_notices.notice_box(kBadFillNotice, kBadFillNoticeLength);
     m_display.floodfill_enabled = false;
 }
 

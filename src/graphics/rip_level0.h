@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "graphics/rip_params.h"
 #include "platform/platform.h"
@@ -37,7 +38,7 @@ public:
 };
 
 // What level 0 needs from outside the graphics library. The base does
-// nothing: no abort, no music, no notice.
+// nothing: no abort, no music.
 class RipLevel0Links {
 public:
     virtual ~RipLevel0Links() = default;
@@ -46,8 +47,6 @@ public:
     // Empties the dispatcher's command text.
     virtual void cmdbuf_reset() { }
     virtual void play_music(std::string_view) { }
-    // The modal message box; a length of 0-75 gives it a Continue button.
-    virtual void notice_box(std::string_view, int) { }
     // Whether the program's memory is still sound after a flood fill. The
     // device's fill works in storage of its own with every index checked,
     // so it cannot damage memory and the base answers true.
@@ -64,7 +63,8 @@ inline constexpr int kBezierMaxSegments = 128;
 class RipLevel0 {
 public:
     RipLevel0(Device& device, TextDrawer& text, RipFonts& fonts, TextWindow& window, GraphicsStart& start,
-        core::Settings& settings, core::DisplayState& display, platform::Clock& clock);
+        core::Settings& settings, core::DisplayState& display, platform::Clock& clock,
+        core::Notices& notices);
     RipLevel0(const RipLevel0&) = delete;
     RipLevel0& operator=(const RipLevel0&) = delete;
 
@@ -107,6 +107,7 @@ private:
     core::Settings& m_settings;
     core::DisplayState& m_display;
     platform::Clock& m_clock;
+    core::Notices& m_notices;
 
     RipLevel0Links m_no_links;
     RipUpperLevels m_no_upper;

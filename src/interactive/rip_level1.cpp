@@ -227,7 +227,7 @@ void RipLevel1::file_query(int mode, std::string_view name)
 {
     const auto reply = file_query_reply(m_parts.files, m_parts.settings, mode, up_to_nul(name));
     if (reply)
-        m_links->notice_text(*reply);
+        m_parts.notices.notice_text(*reply);
 }
 
 void RipLevel1::rip_level9(char letter, std::string_view params)

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "graphics/device/device.h"
 #include "graphics/device/text/text_drawer.h"
@@ -53,8 +54,6 @@ public:
     // The command text record was used: fetch it again.
     virtual void cmdbuf_refresh() { }
     virtual void dispatcher_line_start() { }
-    // The notice box with a Continue button; the stream holds until it goes.
-    virtual void notice_text(std::string_view) { }
 
     virtual void button_style_set(const std::array<int16_t, kButtonStyleWords>&) { }
     virtual void button_define(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/, int /*hot_key*/, int /*flags*/,
@@ -84,6 +83,8 @@ struct RipLevel1Parts {
     RegionTable& regions;
     QueryProcessor& queries;
     SceneQueue& scenes;
+    // The file-query reply.
+    core::Notices& notices;
 };
 
 class RipLevel1 final : public graphics::RipUpperLevels {

@@ -76,12 +76,13 @@ void copy_bytes(platform::File& output, platform::File& input, int64_t count)
 }
 
 Appendix::Appendix(platform::FileSystem& files, std::string program_file, const core::Settings& settings,
-    const core::RunState& run, AppendixHooks& hooks)
+    const core::RunState& run, AppendixHooks& hooks, core::Notices& notices)
     : m_files(files)
     , m_program_file(std::move(program_file))
     , m_settings(settings)
     , m_run(run)
     , m_hooks(hooks)
+    , m_notices(notices)
 {
 }
 
@@ -181,7 +182,7 @@ bool Appendix::fonts_extract()
     if (current <= first || !file->seek(current))
         return false;
 
-    m_hooks.notice_box(kCreatingFontsNotice, -1);
+    m_notices.notice_box(kCreatingFontsNotice, -1);
     const int64_t file_size = file->size();
     for (;;) {
         std::array<uint8_t, kRecordHeaderBytes> bytes {};
@@ -210,7 +211,7 @@ bool Appendix::fonts_extract()
         current = next;
     }
     file.reset();
-    m_hooks.notice_finish();
+    m_notices.notice_finish();
     fonts_register();
     return true;
 }

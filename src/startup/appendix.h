@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "startup/appendix_format.h"
@@ -35,9 +36,6 @@ public:
     // Plays an open file as a terminal stream from its position.
     virtual void stream_play(platform::File* file) = 0;
     virtual void end_of_file_wait() = 0;
-    // The notice box; length -1 draws it without a Continue button.
-    virtual void notice_box(const std::string& text, int length) = 0;
-    virtual void notice_finish() = 0;
     // Registers a stroked-font image with the graphics device; false when
     // the device refuses it.
     virtual bool register_font(std::span<const uint8_t> image) = 0;
@@ -50,7 +48,7 @@ void copy_bytes(platform::File& output, platform::File& input, int64_t count);
 class Appendix final : public ArchivePort {
 public:
     Appendix(platform::FileSystem& files, std::string program_file, const core::Settings& settings,
-        const core::RunState& run, AppendixHooks& hooks);
+        const core::RunState& run, AppendixHooks& hooks, core::Notices& notices);
 
     // The program file, open for reading and positioned at the first record
     // header; null when the file cannot be read, is not an executable whose
@@ -84,6 +82,7 @@ private:
     const core::Settings& m_settings;
     const core::RunState& m_run;
     AppendixHooks& m_hooks;
+    core::Notices& m_notices;
     bool m_fonts_preloaded = false;
     bool m_extraction_tried = false;
 };

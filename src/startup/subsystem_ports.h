@@ -28,16 +28,26 @@ struct ScreenPicture {
     int cursor_row = 0;
 };
 
-// Graphics start-up, the text window and cursor, screen state and icons.
-class DisplayPort {
+// The screen's mode: graphics start-up and reset, the return to text mode
+// and the DOS text screen saved under graphics.
+class ScreenModePort {
 public:
-    virtual ~DisplayPort() = default;
+    virtual ~ScreenModePort() = default;
     virtual bool text_mode_start() = 0;
     virtual void text_lines_43_50() = 0;
     virtual void graphics_start() = 0;
     virtual void text_mode_return() = 0;
     virtual void text_screen_save() = 0;
     virtual void text_screen_restore() = 0;
+    // The display reset of an abort: the graphics reset, or a cleared text
+    // window in text mode.
+    virtual void abort_reset() = 0;
+};
+
+// The text window with its cursor and blinking.
+class TextWindowPort {
+public:
+    virtual ~TextWindowPort() = default;
     // Font 2 and the whole screen, for a file after the first in graphics.
     virtual void textwin_restart() = 0;
     virtual void textwin_clear() = 0;
@@ -46,12 +56,15 @@ public:
     virtual void textwin_service_cursor(bool hide) = 0;
     virtual bool textwin_enabled() = 0;
     virtual void blink_reset() = 0;
+};
+
+// What the file loop draws itself, and the picture the screen shows.
+class PicturePort {
+public:
+    virtual ~PicturePort() = default;
     virtual void caption_show(const std::string& file_name) = 0;
     // Draws an icon file at (0, 0) in copy mode, not into the clipboard.
     virtual void icon_draw(platform::File& file) = 0;
-    // The display reset of an abort: the graphics reset, or a cleared text
-    // window in text mode.
-    virtual void abort_reset() = 0;
     virtual ScreenPicture screen() = 0;
 };
 

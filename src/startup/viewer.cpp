@@ -67,7 +67,9 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_work_files(platform.files, storage::work_directory_parents(platform.environment))
     , m_cache(m_work_files, m_alarm)
     , m_subsystems(platform, { m_settings, m_run, m_display, m_cache, m_alarm, m_work_files }, *this)
-    , m_display_port(&m_subsystems.display_port())
+    , m_screen_mode(&m_subsystems.screen_mode_port())
+    , m_text_window(&m_subsystems.text_window_port())
+    , m_picture(&m_subsystems.picture_port())
     , m_terminal(&m_subsystems.terminal_port())
     , m_music(&m_subsystems.music_port())
     , m_mouse(&m_subsystems.mouse_port())
@@ -236,7 +238,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
 {
     m_limit_start_ms = m_platform.clock.milliseconds();
     m_current_file_name.clear();
-    if (!m_display_port->text_mode_start()) {
+    if (!m_screen_mode->text_mode_start()) {
         console_message("TAVO is unable to initialize.");
         return 2;
     }
@@ -259,7 +261,7 @@ int Viewer::run_program(const std::vector<std::string>& args)
         for (size_t i = before; i < options.messages.size(); ++i)
             console_message(options.messages[i]);
         if (options.text_lines_requested) {
-            m_display_port->text_lines_43_50();
+            m_screen_mode->text_lines_43_50();
             options.text_lines_requested = false;
         }
     }
@@ -330,7 +332,7 @@ int Viewer::no_file_branch(bool spec_empty)
     m_music->music_reset();
     m_mouse->mouse_hide();
     if (m_settings.leave_graphics == 0 && m_display.graphics_active)
-        m_display_port->text_mode_return();
+        m_screen_mode->text_mode_return();
     m_cache.cache_close();
     m_work_files.av_cleanup();
     return m_run.last_key & 0xFF;
@@ -338,7 +340,7 @@ int Viewer::no_file_branch(bool spec_empty)
 
 void Viewer::show_icon_file(platform::File& file)
 {
-    m_display_port->graphics_start();
+    m_screen_mode->graphics_start();
     m_display.cursor_suppressed = true;
     uint8_t words[4] {};
     if (file.read(std::span(words, 2)) == 2 && file.read(std::span(words + 2, 2)) == 2) {
@@ -346,7 +348,7 @@ void Viewer::show_icon_file(platform::File& file)
         const int height = (words[2] | words[3] << 8) + 1;
         m_current_file_name += " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
         if (file.seek(0))
-            m_display_port->icon_draw(file);
+            m_picture->icon_draw(file);
     }
 }
 
@@ -369,7 +371,7 @@ void Viewer::stream_ended()
 
 bool Viewer::write_png(const std::string& file_name)
 {
-    const ScreenPicture picture = m_display_port->screen();
+    const ScreenPicture picture = m_picture->screen();
     std::vector<uint8_t> painted;
     platform::GraphicsPixels pixels = picture.pixels;
     platform::Palette palette = picture.palette;
@@ -440,7 +442,7 @@ void Viewer::play_art(platform::File& file, const std::optional<terminal::Sauce>
 
 int Viewer::file_loop(const std::vector<FoundFile>& files)
 {
-    m_display_port->text_screen_save();
+    m_screen_mode->text_screen_save();
     if (m_terminal->cmdbuf_emergency()) {
         console_message("TAVO initialization failure #1.");
         return 1;
@@ -448,7 +450,7 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
     if (exe_opts_digit(kExeOptsFontsDigit) && m_settings.rip_enabled)
         m_archive->register_fonts();
     if (m_settings.rip_enabled) {
-        m_display_port->graphics_start();
+        m_screen_mode->graphics_start();
         if (m_options_listing)
             publish_option_variables();
     }
@@ -495,20 +497,20 @@ int Viewer::file_loop(const std::vector<FoundFile>& files)
         m_platform.presentation.set_title(sauce_text.empty() ? found.name : found.name + " - " + sauce_text);
         if (!first) {
             if (m_display.graphics_active) {
-                m_display_port->graphics_start();
-                m_display_port->textwin_restart();
+                m_screen_mode->graphics_start();
+                m_text_window->textwin_restart();
             } else {
-                m_display_port->textwin_clear();
+                m_text_window->textwin_clear();
             }
         }
         graphics::TextWindow& window = m_subsystems.display().text_window();
         window.scrollback().clear();
         window.textwin_set_ice_colours(m_options.ice_colours.value_or(sauce && sauce->ice_colours));
-        m_display_port->textwin_set_attribute(7);
+        m_text_window->textwin_set_attribute(7);
         show_file(found, *file, sauce);
         file.reset();
         if (!m_run.abort_requested && m_run.stream_state != core::StreamState::aborted)
-            m_display_port->caption_show(m_current_file_name);
+            m_picture->caption_show(m_current_file_name);
         first = false;
         shown_any = true;
     }
@@ -551,11 +553,11 @@ void Viewer::show_file(
 int Viewer::shutdown()
 {
     if (!m_display.graphics_active && m_settings.leave_graphics == 0)
-        m_display_port->text_screen_restore();
+        m_screen_mode->text_screen_restore();
     m_music->music_reset();
     m_mouse->mouse_hide();
     if (m_settings.leave_graphics == 0 && m_display.graphics_active)
-        m_display_port->text_mode_return();
+        m_screen_mode->text_mode_return();
     m_cache.cache_close();
     m_work_files.av_cleanup();
     if (m_resident_mode != 0) {
@@ -580,7 +582,7 @@ void Viewer::run_app(int n, bool replace)
 {
     if (n < 1 || n > 10)
         return;
-    m_display_port->blink_reset();
+    m_text_window->blink_reset();
     const std::string program = "$$APP" + std::to_string(n);
     if (!replace) {
         m_platform.launcher.run({ program, m_current_file_path });
@@ -593,7 +595,7 @@ void Viewer::run_app(int n, bool replace)
     m_work_files.av_cleanup();
     m_platform.launcher.replace({ *comspec, "/c", program, m_current_file_path });
     if (!m_cache.cache_open(kCacheArenaBytes)) {
-        m_display_port->text_mode_return();
+        m_screen_mode->text_mode_return();
         m_work_files.av_cleanup();
         console_message(kCacheFailure);
         m_platform.process.exit_now(1);
@@ -605,7 +607,7 @@ void Viewer::run_app(int n, bool replace)
 void Viewer::ctrl_break()
 {
     m_broken = true;
-    m_display_port->text_mode_return();
+    m_screen_mode->text_mode_return();
     m_cache.cache_close();
     m_work_files.av_cleanup();
     m_platform.process.end_after_break();
@@ -637,7 +639,7 @@ void Viewer::refresh_screen()
 
 void Viewer::present()
 {
-    const ScreenPicture picture = m_display_port->screen();
+    const ScreenPicture picture = m_picture->screen();
     if (picture.text_mode)
         m_platform.presentation.show_text(picture.cells, picture.blink_phase_on);
     else

@@ -151,14 +151,14 @@ private:
     bool music_poll() override { return m_music->music_poll(); }
     void textwin_set_attribute(uint8_t attribute) override
     {
-        m_display_port->textwin_set_attribute(attribute);
+        m_text_window->textwin_set_attribute(attribute);
     }
-    void textwin_clear_underline() override { m_display_port->textwin_clear_underline(); }
-    void textwin_service_cursor(bool hide) override { m_display_port->textwin_service_cursor(hide); }
-    bool textwin_enabled() override { return m_display_port->textwin_enabled(); }
+    void textwin_clear_underline() override { m_text_window->textwin_clear_underline(); }
+    void textwin_service_cursor(bool hide) override { m_text_window->textwin_service_cursor(hide); }
+    bool textwin_enabled() override { return m_text_window->textwin_enabled(); }
     void mouse_poll() override { m_mouse->mouse_poll(true); }
     bool region_key(int32_t key) override { return m_mouse->region_key(key); }
-    void text_screen_save() override { m_display_port->text_screen_save(); }
+    void text_screen_save() override { m_screen_mode->text_screen_save(); }
     void scene_queue_run() override { m_scenes->scene_queue_run(); }
     void scene_player_run() override { m_scenes->scene_player_run(); }
     void stream_ended() override;
@@ -178,7 +178,9 @@ private:
 
     wiring::WiredSubsystems m_subsystems;
 
-    DisplayPort* m_display_port = nullptr;
+    ScreenModePort* m_screen_mode = nullptr;
+    TextWindowPort* m_text_window = nullptr;
+    PicturePort* m_picture = nullptr;
     TerminalPort* m_terminal = nullptr;
     MusicPort* m_music = nullptr;
     MousePort* m_mouse = nullptr;

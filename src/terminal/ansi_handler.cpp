@@ -68,7 +68,7 @@ int ansi_count(std::string_view text)
 }
 
 AnsiHandler::AnsiHandler(Dispatcher& dispatcher, graphics::TextWindow& window, core::Settings& settings,
-    core::DisplayState& display, Notices& notices)
+    core::DisplayState& display, core::Notices& notices)
     : m_dispatcher(dispatcher)
     , m_window(window)
     , m_settings(settings)

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "graphics/text_window.h"
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_sinks.h"
-#include "terminal/paging_notices.h"
 #include "terminal/true_colour.h"
 
 namespace tavo::terminal {
@@ -38,7 +38,7 @@ public:
     static constexpr std::size_t kMaxGiveBack = 80;
 
     AnsiHandler(Dispatcher& dispatcher, graphics::TextWindow& window, core::Settings& settings,
-        core::DisplayState& display, Notices& notices);
+        core::DisplayState& display, core::Notices& notices);
 
     // Null members keep placeholders that do nothing.
     void connect(GraphicsStarter* graphics, GraphicsLeaver* leaver);
@@ -67,7 +67,7 @@ private:
     graphics::TextWindow& m_window;
     core::Settings& m_settings;
     core::DisplayState& m_display;
-    Notices& m_notices;
+    core::Notices& m_notices;
     GraphicsStarter m_null_graphics;
     GraphicsLeaver m_null_leaver;
     GraphicsStarter* m_graphics = &m_null_graphics;

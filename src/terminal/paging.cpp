@@ -3,7 +3,7 @@
 namespace tavo::terminal {
 
 Paging::Paging(Dispatcher& dispatcher, graphics::TextWindow& window, graphics::TextScreen& screen,
-    KeyboardInput& keyboard, Notices& notices, AnsiHandler& ansi, core::RunState& run,
+    KeyboardInput& keyboard, core::Notices& notices, AnsiHandler& ansi, core::RunState& run,
     core::DisplayState& display)
     : m_dispatcher(dispatcher)
     , m_window(window)

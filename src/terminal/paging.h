@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "graphics/text_screen.h"
 #include "graphics/text_window.h"
@@ -15,7 +16,6 @@
 #include "terminal/ansi_handler.h"
 #include "terminal/dispatcher.h"
 #include "terminal/keyboard_input.h"
-#include "terminal/paging_notices.h"
 
 namespace tavo::terminal {
 
@@ -30,7 +30,7 @@ public:
     static constexpr uint8_t kPromptAttribute = 15;
 
     Paging(Dispatcher& dispatcher, graphics::TextWindow& window, graphics::TextScreen& screen,
-        KeyboardInput& keyboard, Notices& notices, AnsiHandler& ansi, core::RunState& run,
+        KeyboardInput& keyboard, core::Notices& notices, AnsiHandler& ansi, core::RunState& run,
         core::DisplayState& display);
 
     // In graphics a notice box; in text mode the prompt on the last screen
@@ -50,7 +50,7 @@ private:
     graphics::TextWindow& m_window;
     graphics::TextScreen& m_screen;
     KeyboardInput& m_keyboard;
-    Notices& m_notices;
+    core::Notices& m_notices;
     AnsiHandler& m_ansi;
     core::RunState& m_run;
     core::DisplayState& m_display;

@@ -6,17 +6,12 @@
 namespace tavo::terminal {
 
 // Placeholder for the notice box: a line of text and a key.
-void NoticeLine::notice_text(std::string_view text)
+void NoticeLine::notice_box(std::string_view text, int)
 {
     m_window.textwin_put_string("\r\n");
     m_window.textwin_put_string(text);
     m_window.textwin_put_string("\r\n");
     m_keyboard.key_wait();
-}
-
-void NoticeLine::notice_box(std::string_view text, int)
-{
-    notice_text(text);
 }
 
 } // namespace tavo::terminal

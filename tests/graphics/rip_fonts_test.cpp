@@ -18,7 +18,7 @@ namespace {
     using testing::l_shape_font;
     using testing::MemoryFileSystem;
 
-    class RecordingServices : public RipFontServices {
+    class RecordingServices : public RipFontServices, public core::Notices {
     public:
         bool fonts_extract() override
         {
@@ -53,7 +53,7 @@ namespace {
         MemoryFileSystem files;
         TextDrawer text { *device, &files };
         RecordingServices services;
-        RipFonts fonts { text, services };
+        RipFonts fonts { text, services, services };
 
         void SetUp() override { text.set_font_dir("FONTS"); }
     };
@@ -210,7 +210,8 @@ namespace {
     TEST_F(RipFontsTest, PlaceholderServicesStillWarnOnlyOnce)
     {
         NoRipFontServices none;
-        RipFonts quiet(text, none);
+        core::Notices no_notices;
+        RipFonts quiet(text, none, no_notices);
         quiet.set_rip_font(6, kHorizDir, 3);
         EXPECT_EQ(text.gettextsettings().font, kDefaultFont);
         EXPECT_TRUE(quiet.font_warning_shown());

@@ -54,10 +54,6 @@ public:
         m_log.add("registerfarbgidriver");
         return driver_answer;
     }
-    void notice_box(std::string_view text, int length) override
-    {
-        m_log.add("notice_box " + std::string(text) + " " + std::to_string(length));
-    }
     void dispatcher_line_start() override { m_log.add("dispatcher_line_start"); }
     void dispatch_string(std::string_view text) override
     {
@@ -94,13 +90,24 @@ public:
     }
     void cmdbuf_reset() override { m_log.add("cmdbuf_reset"); }
     void play_music(std::string_view music) override { m_log.add("play_music " + std::string(music)); }
+    bool memory_intact() override { return intact; }
+
+    bool intact = true;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingNotices final : public core::Notices {
+public:
+    explicit RecordingNotices(CallLog& log)
+        : m_log(log)
+    {
+    }
     void notice_box(std::string_view text, int length) override
     {
         m_log.add("notice_box " + std::string(text) + " " + std::to_string(length));
     }
-    bool memory_intact() override { return intact; }
-
-    bool intact = true;
 
 private:
     CallLog& m_log;
@@ -134,11 +141,12 @@ struct RipRig {
     TextDrawer text { device };
     TextScreen text_screen;
     TextWindow window { device.pages(), text_screen, display, settings, clock };
-    NoRipFontServices font_services;
-    RipFonts fonts { text, font_services };
-    GraphicsStart start { device, text, window, settings, run, display, clock };
-    RipLevel0 rip { device, text, fonts, window, start, settings, display, clock };
     CallLog log;
+    RecordingNotices notices { log };
+    NoRipFontServices font_services;
+    RipFonts fonts { text, font_services, notices };
+    GraphicsStart start { device, text, window, settings, run, display, clock };
+    RipLevel0 rip { device, text, fonts, window, start, settings, display, clock, notices };
     RecordingStartLinks start_links { log };
     RecordingRipLinks rip_links { log };
     RecordingUpperLevels upper { log };
@@ -146,6 +154,7 @@ struct RipRig {
     RipRig()
     {
         start.set_links(start_links);
+        start.set_notices(notices);
         rip.set_links(rip_links);
         rip.set_upper_levels(upper);
         // Keep the text cursor out of pixel comparisons.

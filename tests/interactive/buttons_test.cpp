@@ -112,7 +112,7 @@ namespace {
     public:
         CountingDrawingState(graphics::Device& device, graphics::TextDrawer& text, CurrentButtonStyle& styles)
             : m_window(device.pages(), m_text_screen, m_display, m_settings, m_clock)
-            , m_fonts(text, m_font_services)
+            , m_fonts(text, m_font_services, m_notices)
             , m_real(device, text, m_fonts, m_window)
         {
             m_real.set_button_style(styles);
@@ -138,6 +138,7 @@ namespace {
         graphics::TextScreen m_text_screen;
         graphics::TextWindow m_window;
         graphics::NoRipFontServices m_font_services;
+        core::Notices m_notices;
         graphics::RipFonts m_fonts;
         DrawingState m_real;
     };

@@ -71,7 +71,8 @@ struct IconsRig {
     graphics::TextScreen text_screen;
     graphics::TextWindow window { device.pages(), text_screen, display, settings, clock };
     graphics::NoRipFontServices font_services;
-    graphics::RipFonts fonts { text, font_services };
+    core::Notices notices;
+    graphics::RipFonts fonts { text, font_services, notices };
     DrawingState drawing { device, text, fonts, window };
     storage::testing::MemoryFileSystem files;
     storage::WorkFiles work_files { files, { kRunDir } };

@@ -76,7 +76,7 @@ namespace {
         auto rig = make_level1_rig();
         RipLevel1 level1 { RipLevel1Parts { rig->draw.device, rig->draw.text, rig->draw.window,
             rig->store.cache, files, settings, rig->draw.display, rig->clipboard, rig->regions, rig->queries,
-            rig->scenes } };
+            rig->scenes, rig->links } };
         level1.set_links(rig->links);
         level1.rip_level1('F',
             "02"
@@ -90,7 +90,7 @@ namespace {
             "09"
             "0000"
             "SCENE.RIP");
-        EXPECT_EQ(rig->log.calls, (std::vector<std::string> { "notice_text 1.123\r", "notice_text 0" }));
+        EXPECT_EQ(rig->log.calls, (std::vector<std::string> { "notice_box 1.123\r 6", "notice_box 0 1" }));
     }
 
 } // namespace

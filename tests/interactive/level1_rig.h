@@ -104,7 +104,7 @@ private:
     storage::Cache& m_cache;
 };
 
-class RecordingLevel1Links final : public RipLevel1Links {
+class RecordingLevel1Links final : public RipLevel1Links, public core::Notices {
 public:
     explicit RecordingLevel1Links(CallLog& log)
         : m_log(log)
@@ -117,7 +117,10 @@ public:
     }
     void cmdbuf_refresh() override { ++refreshes; }
     void dispatcher_line_start() override { m_log.add("dispatcher_line_start"); }
-    void notice_text(std::string_view text) override { m_log.add("notice_text " + std::string(text)); }
+    void notice_box(std::string_view text, int length) override
+    {
+        m_log.add("notice_box " + std::string(text) + " " + std::to_string(length));
+    }
     void button_style_set(const std::array<int16_t, kButtonStyleWords>& words) override
     {
         std::string text = "button_style_set";
@@ -203,7 +206,7 @@ struct Level1Rig {
     MemorySceneLinks scene_links { store.files };
     SceneQueue scenes { store.cache, sink };
     RipLevel1 level1 { RipLevel1Parts { draw.device, draw.text, draw.window, store.cache, store.files,
-        store.settings, draw.display, clipboard, regions, queries, scenes } };
+        store.settings, draw.display, clipboard, regions, queries, scenes, links } };
 
     Level1Rig()
     {

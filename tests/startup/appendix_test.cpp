@@ -85,7 +85,7 @@ std::vector<Record> standard_records()
     return records;
 }
 
-class FakeHooks : public AppendixHooks {
+class FakeHooks : public AppendixHooks, public tavo::core::Notices {
 public:
     void stream_play(File* file) override
     {
@@ -98,7 +98,10 @@ public:
             run->stream_state = StreamState::aborted;
     }
     void end_of_file_wait() override { ++waits; }
-    void notice_box(const std::string& text, int length) override { notices.push_back({ text, length }); }
+    void notice_box(std::string_view text, int length) override
+    {
+        notices.push_back({ std::string(text), length });
+    }
     void notice_finish() override { ++notices_finished; }
     bool register_font(std::span<const uint8_t> image) override
     {
@@ -146,7 +149,7 @@ protected:
     }
     Appendix make(const std::string& program)
     {
-        return Appendix(m_files, program, m_settings, m_run, m_hooks);
+        return Appendix(m_files, program, m_settings, m_run, m_hooks, m_hooks);
     }
     fs::path font_dir() const { return m_dir / "fonts"; }
     std::vector<std::string> font_dir_listing()

@@ -236,7 +236,8 @@ namespace {
     {
         TerminalRig rig;
         rig.feed("\x1b[!");
-        EXPECT_EQ(rig.calls.log, (std::vector<std::string> { "graphics_start", "notice RIPSCRIP015450" }));
+        EXPECT_EQ(
+            rig.calls.log, (std::vector<std::string> { "graphics_start", "notice_box RIPSCRIP015450 14" }));
 
         rig.calls.log.clear();
         rig.feed("\x1b[1!");
@@ -254,14 +255,15 @@ namespace {
         rig.calls.log.clear();
         rig.display.graphics_active = true;
         rig.feed("\x1b[0!");
-        EXPECT_EQ(rig.calls.log, std::vector<std::string> { "notice RIPSCRIP015450" });
+        EXPECT_EQ(rig.calls.log, std::vector<std::string> { "notice_box RIPSCRIP015450 14" });
     }
 
     TEST(Ansi, DeviceStatusReplies)
     {
         TerminalRig rig;
         rig.feed("\x1b[3;7H\x1b[6n\x1b[5n\x1b[4n");
-        EXPECT_EQ(rig.calls.log, (std::vector<std::string> { "notice \x1b[3;7R", "notice \x1b[0n" }));
+        EXPECT_EQ(
+            rig.calls.log, (std::vector<std::string> { "notice_box \x1b[3;7R 6", "notice_box \x1b[0n 4" }));
     }
 
     TEST(Ansi, MusicAfterMWithoutANumber)

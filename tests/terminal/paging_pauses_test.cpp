@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/paging_notices.h"
 #include "terminal/terminal_rig.h"
 
 namespace tavo::terminal::testing {

@@ -28,7 +28,7 @@ class Calls final : public RipInterpreter,
                     public MusicPlayer,
                     public GraphicsStarter,
                     public GraphicsLeaver,
-                    public Notices,
+                    public core::Notices,
                     public InputNeighbours {
 public:
     explicit Calls(core::DisplayState& display)
@@ -65,7 +65,6 @@ public:
         m_display.graphics_active = false;
         log.push_back("leave_graphics");
     }
-    void notice_text(std::string_view text) override { log.push_back("notice " + std::string(text)); }
     void notice_box(std::string_view text, int length) override
     {
         log.push_back("notice_box " + std::string(text) + " " + std::to_string(length));

@@ -33,14 +33,14 @@ private:
 
 class DisplayGraphicsStarter final : public terminal::GraphicsStarter {
 public:
-    explicit DisplayGraphicsStarter(DisplayPort& display)
+    explicit DisplayGraphicsStarter(ScreenModePort& display)
         : m_display(display)
     {
     }
     void graphics_start() override { m_display.graphics_start(); }
 
 private:
-    DisplayPort& m_display;
+    ScreenModePort& m_display;
 };
 
 // ESC "[1!": graphics off, the text screen as graphics left it.

@@ -1,7 +1,7 @@
 // The screen of a run: the graphics device with its two pages, the text
 // drawer, the emulated text screen, the text window with its cursor and
-// blinking, and graphics start-up, presented to start-up through
-// DisplayPort.
+// blinking, and graphics start-up, presented to start-up through its
+// screen-mode, text-window and picture ports.
 //
 // Leaving graphics, the saved DOS text screen and the icon view belong to
 // the screen-state and icon code; until it exists the operations here do
@@ -57,7 +57,10 @@ private:
     platform::TextPainter* m_target = nullptr;
 };
 
-class DisplayAdapter final : public DisplayPort, public terminal::PaletteSource {
+class DisplayAdapter final : public ScreenModePort,
+                             public TextWindowPort,
+                             public PicturePort,
+                             public terminal::PaletteSource {
 public:
     DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
         platform::Clock& clock, platform::FileSystem& files);
@@ -79,13 +82,16 @@ public:
     // Switches graphics off; the text window then writes the text screen.
     void graphics_leave();
 
-    // DisplayPort
+    // ScreenModePort
     bool text_mode_start() override;
     void text_lines_43_50() override { }
     void graphics_start() override;
     void text_mode_return() override;
     void text_screen_save() override;
     void text_screen_restore() override;
+    void abort_reset() override;
+
+    // TextWindowPort
     void textwin_restart() override;
     void textwin_clear() override { m_window.textwin_clear(); }
     void textwin_set_attribute(uint8_t attribute) override { m_window.textwin_set_attribute(attribute); }
@@ -93,13 +99,14 @@ public:
     void textwin_service_cursor(bool hide) override { m_window.textwin_service_cursor(hide ? 1 : 0); }
     bool textwin_enabled() override { return m_window.state().enabled != 0; }
     void blink_reset() override { m_window.blink_reset(); }
+
+    // PicturePort
     void caption_show(const std::string& file_name) override
     {
         if (m_caption)
             m_caption->caption_draw(file_name);
     }
     void icon_draw(platform::File& file) override;
-    void abort_reset() override;
     ScreenPicture screen() override;
 
     // terminal::PaletteSource

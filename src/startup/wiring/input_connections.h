@@ -51,7 +51,7 @@ struct NeighbourPorts {
 
 class InputNeighboursAdapter final : public terminal::InputNeighbours {
 public:
-    explicit InputNeighboursAdapter(DisplayPort& display)
+    explicit InputNeighboursAdapter(ScreenModePort& display)
         : m_display(display)
     {
     }
@@ -82,7 +82,7 @@ public:
 private:
     static constexpr int kMouseRightBit = 2;
 
-    DisplayPort& m_display;
+    ScreenModePort& m_display;
     NeighbourPorts m_ports;
     int m_buttons = 0;
 };

@@ -1,10 +1,8 @@
 // What the interactive parts (level-1 commands, scene queue, buttons, mouse
 // regions, icons and clipboard) reach outside themselves: the byte
-// dispatcher's command text, the keyboard's abort check, the notice box,
-// the text window's cursor and blinking, the stream pump's modal step, the
-// searched file opener and the viewer's application keys. Also the ports
-// through which start-up and the stream pump reach the mouse regions and the
-// scene queue.
+// dispatcher's command text, the keyboard's abort check, the text window's cursor and blinking, the stream
+// pump's modal step, the searched file opener and the viewer's application keys. Also the ports through which
+// start-up and the stream pump reach the mouse regions and the scene queue.
 #pragma once
 
 #include <functional>
@@ -23,18 +21,16 @@
 #include "interactive/scene_queue.h"
 #include "startup/subsystem_ports.h"
 #include "terminal/dispatcher.h"
-#include "terminal/paging_notices.h"
 #include "terminal/stream_pump.h"
 
 namespace tavo::startup::wiring {
 
 class Level1Connections final : public interactive::RipLevel1Links {
 public:
-    Level1Connections(KeyPort& keys, terminal::Dispatcher& dispatcher, terminal::Notices& notices,
-        interactive::Buttons& buttons, interactive::MouseRegions& regions)
+    Level1Connections(KeyPort& keys, terminal::Dispatcher& dispatcher, interactive::Buttons& buttons,
+        interactive::MouseRegions& regions)
         : m_keys(keys)
         , m_dispatcher(dispatcher)
-        , m_notices(notices)
         , m_buttons(buttons)
         , m_regions(regions)
     {
@@ -42,7 +38,6 @@ public:
     core::StreamState abort_check() override { return m_keys.abort_check(); }
     void cmdbuf_refresh() override { m_dispatcher.cmdbuf_refresh(); }
     void dispatcher_line_start() override { m_dispatcher.dispatcher_line_start(); }
-    void notice_text(std::string_view text) override { m_notices.notice_text(text); }
     void button_style_set(const std::array<int16_t, interactive::kButtonStyleWords>& words) override
     {
         m_buttons.button_style_set(words);
@@ -68,7 +63,6 @@ public:
 private:
     KeyPort& m_keys;
     terminal::Dispatcher& m_dispatcher;
-    terminal::Notices& m_notices;
     interactive::Buttons& m_buttons;
     interactive::MouseRegions& m_regions;
     storage::TextVariables* m_variables = nullptr;

@@ -1,8 +1,7 @@
 // What graphics start-up, the RIP fonts and the level-0 RIP commands reach
 // outside the graphics library: the byte dispatcher, the keyboard's abort
-// check, the music, the notice box, the appended archive, the saved DOS
-// screen, the clipboard, the mouse regions and the button style. The query
-// dialogs, which do not exist yet, keep the silent bases.
+// check, the music, the appended archive, the saved DOS screen, the
+// clipboard, the mouse regions and the button style.
 #pragma once
 
 #include <string_view>
@@ -19,7 +18,6 @@
 #include "startup/subsystem_ports.h"
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_sinks.h"
-#include "terminal/paging_notices.h"
 
 namespace tavo::startup::wiring {
 
@@ -27,11 +25,10 @@ class DisplayAdapter;
 
 class GraphicsStartConnections final : public graphics::GraphicsStartLinks {
 public:
-    GraphicsStartConnections(terminal::Dispatcher& dispatcher, terminal::Notices& notices,
-        DisplayAdapter& display, interactive::IconsClipboard& icons, interactive::MouseRegions& regions,
-        interactive::Buttons& buttons, interactive::SceneQueue& scenes)
+    GraphicsStartConnections(terminal::Dispatcher& dispatcher, DisplayAdapter& display,
+        interactive::IconsClipboard& icons, interactive::MouseRegions& regions, interactive::Buttons& buttons,
+        interactive::SceneQueue& scenes)
         : m_dispatcher(dispatcher)
-        , m_notices(notices)
         , m_display(display)
         , m_icons(icons)
         , m_regions(regions)
@@ -39,7 +36,6 @@ public:
         , m_scenes(scenes)
     {
     }
-    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
     void dispatcher_line_start() override { m_dispatcher.dispatcher_line_start(); }
     void dispatch_string(std::string_view text) override { m_dispatcher.dispatch_string(text); }
     void text_screen_save() override;
@@ -60,7 +56,6 @@ public:
 
 private:
     terminal::Dispatcher& m_dispatcher;
-    terminal::Notices& m_notices;
     DisplayAdapter& m_display;
     interactive::IconsClipboard& m_icons;
     interactive::MouseRegions& m_regions;
@@ -70,10 +65,9 @@ private:
 
 class RipFontConnections final : public graphics::RipFontServices {
 public:
-    RipFontConnections(Appendix& appendix, sound::Music& music, terminal::Notices& notices)
+    RipFontConnections(Appendix& appendix, sound::Music& music)
         : m_appendix(appendix)
         , m_music(music)
-        , m_notices(notices)
     {
     }
     void set_fonts(graphics::RipFonts& fonts) { m_fonts = &fonts; }
@@ -86,35 +80,29 @@ public:
         return done;
     }
     void play_music(std::string_view music) override { m_music.music_play(music); }
-    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
 
 private:
     Appendix& m_appendix;
     sound::Music& m_music;
-    terminal::Notices& m_notices;
     graphics::RipFonts* m_fonts = nullptr;
 };
 
 class RipLevel0Connections final : public graphics::RipLevel0Links {
 public:
-    RipLevel0Connections(
-        KeyPort& keys, terminal::Dispatcher& dispatcher, sound::Music& music, terminal::Notices& notices)
+    RipLevel0Connections(KeyPort& keys, terminal::Dispatcher& dispatcher, sound::Music& music)
         : m_keys(keys)
         , m_dispatcher(dispatcher)
         , m_music(music)
-        , m_notices(notices)
     {
     }
     core::StreamState abort_check() override { return m_keys.abort_check(); }
     void cmdbuf_reset() override { m_dispatcher.cmdbuf_reset(); }
     void play_music(std::string_view music) override { m_music.music_play(music); }
-    void notice_box(std::string_view text, int length) override { m_notices.notice_box(text, length); }
 
 private:
     KeyPort& m_keys;
     terminal::Dispatcher& m_dispatcher;
     sound::Music& m_music;
-    terminal::Notices& m_notices;
 };
 
 // The dispatcher's complete RIP commands go to the level-0 interpreter.

@@ -96,14 +96,14 @@ private:
 
 class VariableNoticeConnections final : public storage::VariableNotices {
 public:
-    explicit VariableNoticeConnections(terminal::Notices& notices)
+    explicit VariableNoticeConnections(core::Notices& notices)
         : m_notices(notices)
     {
     }
     void notice_text(std::string_view text) override { m_notices.notice_text(text); }
 
 private:
-    terminal::Notices& m_notices;
+    core::Notices& m_notices;
 };
 
 // Stands in for the entry dialog of the query dialogs until they exist:

@@ -25,15 +25,15 @@ WiredSubsystems::WiredSubsystems(
           shared.run, shared.display)
     , m_pauses(m_keyboard, m_paging, shared.run)
     , m_key_port(m_keyboard, m_pauses)
-    , m_archive_hooks(m_key_port, m_notices, m_display.text_drawer())
-    , m_appendix(
-          platform.files, platform.process.program_file(), shared.settings, shared.run, m_archive_hooks)
-    , m_start_links(m_dispatcher, m_notices, m_display, m_icons, m_regions, m_buttons, m_scenes)
-    , m_rip_font_services(m_appendix, m_music, m_notices)
-    , m_rip_fonts(m_display.text_drawer(), m_rip_font_services)
-    , m_rip_links(m_key_port, m_dispatcher, m_music, m_notices)
+    , m_archive_hooks(m_key_port, m_display.text_drawer())
+    , m_appendix(platform.files, platform.process.program_file(), shared.settings, shared.run,
+          m_archive_hooks, m_progress_notices)
+    , m_start_links(m_dispatcher, m_display, m_icons, m_regions, m_buttons, m_scenes)
+    , m_rip_font_services(m_appendix, m_music)
+    , m_rip_fonts(m_display.text_drawer(), m_rip_font_services, m_notices)
+    , m_rip_links(m_key_port, m_dispatcher, m_music)
     , m_rip(m_display.device(), m_display.text_drawer(), m_rip_fonts, m_display.text_window(),
-          m_display.start(), shared.settings, shared.display, platform.clock)
+          m_display.start(), shared.settings, shared.display, platform.clock, m_notices)
     , m_drawing_state(m_display.device(), m_display.text_drawer(), m_rip_fonts, m_display.text_window())
     , m_buttons(m_display.device(), m_display.text_drawer(), shared.cache, shared.display)
     , m_icons(m_display.device(), m_display.text_window(), m_drawing_state, platform.files, shared.work_files,
@@ -44,8 +44,8 @@ WiredSubsystems::WiredSubsystems(
     , m_scenes(shared.cache, m_dispatcher)
     , m_level1(interactive::RipLevel1Parts { m_display.device(), m_display.text_drawer(),
           m_display.text_window(), shared.cache, platform.files, shared.settings, shared.display, m_icons,
-          m_regions, m_queries, m_scenes })
-    , m_level1_links(m_key_port, m_dispatcher, m_notices, m_buttons, m_regions)
+          m_regions, m_queries, m_scenes, m_notices })
+    , m_level1_links(m_key_port, m_dispatcher, m_buttons, m_regions)
     , m_scene_links(platform.files, shared.settings, m_faults, m_dispatcher)
     , m_button_links(m_display.text_window(), m_dispatcher)
     , m_region_links(m_display.text_window(), m_display.start(), m_dispatcher)
@@ -68,6 +68,7 @@ WiredSubsystems::WiredSubsystems(
 {
     m_display.set_caption(m_caption);
     m_display.start().set_links(m_start_links);
+    m_display.start().set_notices(m_notices);
     m_rip_font_services.set_fonts(m_rip_fonts);
     m_rip.set_links(m_rip_links);
     m_rip.set_text_expander(&m_variable_links);

@@ -7,6 +7,7 @@
 // viewer owns one and points its ports here.
 #pragma once
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "graphics/rip_fonts.h"
 #include "graphics/rip_level0.h"
@@ -77,7 +78,9 @@ public:
         m_neighbours.set_ports(std::move(ports));
     }
 
-    DisplayPort& display_port() { return m_display; }
+    ScreenModePort& screen_mode_port() { return m_display; }
+    TextWindowPort& text_window_port() { return m_display; }
+    PicturePort& picture_port() { return m_display; }
     TerminalPort& terminal_port() { return m_terminal; }
     MusicPort& music_port() { return m_music_port; }
     KeyPort& key_port() { return m_key_port; }
@@ -126,6 +129,10 @@ private:
     terminal::NoticeLine m_notice_line;
     // What every part is given: the notices with the page pause held.
     terminal::PagePauseHeldNotices m_notices;
+    // Stands in for the notice box where a line and a key would not do: the
+    // progress message of the font extraction is not shown, so that it does
+    // not land in the scene.
+    core::Notices m_progress_notices;
     terminal::AnsiHandler m_ansi;
     terminal::Paging m_paging;
     terminal::Pauses m_pauses;
