@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     viewer_options.wav_file = options.wav_file;
     viewer_options.finish_recording = [&headless] { return headless.finish_recording(); };
     headless.clock().set_date(options.date_seconds);
+    viewer_options.snapshots = &headless.snapshots();
     // Nobody answers a headless run's waits: the time limit ends them too.
     viewer_options.max_seconds_for_waits = true;
     viewer_options.headless = true;

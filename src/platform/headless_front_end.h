@@ -36,6 +36,7 @@ public:
 
     PlatformServices& services() { return m_services; }
     VirtualClock& clock() { return m_clock; }
+    SnapshotRequests& snapshots() { return m_input; }
     // False when a recording was asked for and its file could not be made.
     bool recording_ok() const { return m_recording_ok; }
     // Completes the recording's file; false when it could not be made or

@@ -149,6 +149,8 @@ ScriptParse parse_key_script(std::string_view text)
             result.events.push_back({ ScriptEvent::Kind::click, 0, *x, *y });
         } else if (equal_ignoring_case(name, "rclick")) {
             result.events.push_back({ ScriptEvent::Kind::right_click });
+        } else if (equal_ignoring_case(name, "shot")) {
+            result.events.push_back({ ScriptEvent::Kind::shot });
         } else if (const auto code = key_code_from_name(name)) {
             result.events.push_back({ ScriptEvent::Kind::key, *code });
         } else {
@@ -211,6 +213,22 @@ int ScriptedInput::read_key()
     return 0;
 }
 
+bool ScriptedInput::left_click_settled() const
+{
+    return m_pending_release == 0 && m_presses[0] == 0 && m_releases[0] == 0;
+}
+
+bool ScriptedInput::snapshot_due()
+{
+    if (!left_click_settled())
+        return false;
+    const ScriptEvent* front = ready_front();
+    if (!front || front->kind != ScriptEvent::Kind::shot)
+        return false;
+    m_events.pop_front();
+    return true;
+}
+
 void ScriptedInput::key_wait_begin()
 {
     m_key_wait_since_ms = m_clock.milliseconds();
@@ -248,6 +266,8 @@ MouseState ScriptedInput::read()
         return m_state;
     }
     const ScriptEvent* front = ready_front();
+    if (front && front->kind == ScriptEvent::Kind::click && !left_click_settled())
+        return m_state;
     if (front && (front->kind == ScriptEvent::Kind::click || front->kind == ScriptEvent::Kind::right_click)) {
         const int button = front->kind == ScriptEvent::Kind::click ? 0 : 1;
         if (button == 0) {

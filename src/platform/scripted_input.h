@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/snapshots.h"
 
 namespace tavo::platform {
 
@@ -21,6 +22,7 @@ struct ScriptEvent {
         wait,
         click,
         right_click,
+        shot, // the screen is to be pictured now
     };
     Kind kind = Kind::key;
     int code = 0; // key: ASCII or scan code x 256
@@ -37,14 +39,15 @@ struct ScriptParse {
 };
 
 // Plain characters are their ASCII codes; {Name} names a key, {wait:N},
-// {click:X,Y} and {rclick} are pauses and clicks; {{ is a brace.
+// {click:X,Y} and {rclick} are pauses and clicks, {shot} a picture of the
+// screen; {{ is a brace.
 ScriptParse parse_key_script(std::string_view text);
 
 // BIOS code of a key name as written between braces ("Enter", "F1",
 // "Shift-Tab", "Ctrl-A"), case-insensitive.
 std::optional<int> key_code_from_name(std::string_view name);
 
-class ScriptedInput final : public Keyboard, public Mouse {
+class ScriptedInput final : public Keyboard, public Mouse, public SnapshotRequests {
 public:
     static constexpr uint64_t kUnansweredWaitMs = 1000;
     static constexpr int kEnter = 13;
@@ -56,6 +59,7 @@ public:
     void key_wait_begin() override;
     void key_wait_end() override;
     bool last_key_unattended() const override { return m_last_key_unattended; }
+    bool snapshot_due() override;
 
     int reset() override;
     void show() override { }
@@ -71,6 +75,10 @@ private:
     // The event at the front when its time has come, after passing waits.
     const ScriptEvent* ready_front();
     bool fallback_enter_due();
+    // A left click is over once the program has read its press and its
+    // release: the next click and a picture wait for that, so that each
+    // click is seen whole and has done its work.
+    bool left_click_settled() const;
 
     Clock& m_clock;
     std::deque<ScriptEvent> m_events;

@@ -629,8 +629,31 @@ bool Viewer::check_break()
     return true;
 }
 
+void Viewer::take_snapshots()
+{
+    while (m_options.snapshots && m_options.snapshots->snapshot_due()) {
+        const std::string name = m_help_playing ? std::string(kHelpPngName) : m_current_file_name;
+        if (name != m_snapshot_file) {
+            m_snapshot_file = name;
+            m_snapshot_count = 0;
+        }
+        ++m_snapshot_count;
+        if (!m_options.png_dir.empty())
+            write_png(name + "-" + std::to_string(m_snapshot_count));
+    }
+}
+
+void Viewer::modal_hold(bool holding)
+{
+    if (holding)
+        m_platform.keyboard.key_wait_begin();
+    else
+        m_platform.keyboard.key_wait_end();
+}
+
 void Viewer::refresh_screen()
 {
+    take_snapshots();
     if (m_options.headless)
         return;
     if (m_subsystems.frame_due(m_platform.clock.milliseconds()))

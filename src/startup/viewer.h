@@ -14,6 +14,7 @@
 #include "core/shared_state.h"
 #include "graphics/text_screen.h"
 #include "platform/services.h"
+#include "platform/snapshots.h"
 #include "startup/command_line.h"
 #include "startup/config_record.h"
 #include "startup/run_faults.h"
@@ -57,6 +58,8 @@ struct ViewerOptions {
     // run (false when it could not be written).
     std::string wav_file;
     std::function<bool()> finish_recording;
+    // The pictures a headless script asks for ({shot}); null for none.
+    platform::SnapshotRequests* snapshots = nullptr;
 };
 
 class Viewer final : private terminal::StreamHooks {
@@ -134,6 +137,8 @@ private:
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();
     void refresh_screen();
+    // Writes the pictures the script asks for: <file name>-<n>.png.
+    void take_snapshots();
     bool check_break();
     // Past the time limit of the file, waits end as if aborted.
     void check_time_limit();
@@ -162,6 +167,7 @@ private:
     void scene_queue_run() override { m_scenes->scene_queue_run(); }
     void scene_player_run() override { m_scenes->scene_player_run(); }
     void stream_ended() override;
+    void modal_hold(bool holding) override;
 
     platform::PlatformServices& m_platform;
     ViewerOptions m_options;
@@ -202,6 +208,8 @@ private:
     bool m_banner_printed = false;
     bool m_broken = false;
     uint32_t m_passes_since_break_check = 0;
+    std::string m_snapshot_file;
+    int m_snapshot_count = 0;
     bool m_help_playing = false;
     uint64_t m_limit_start_ms = 0;
     bool m_time_limit_hit = false;

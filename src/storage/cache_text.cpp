@@ -1,5 +1,6 @@
 #include "storage/cache_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavo::storage {
@@ -8,6 +9,13 @@ std::string record_bytes(Cache& cache, Key key)
 {
     const CacheView view = cache.cache_get(key);
     return view ? std::string(view.chars(), view.size()) : std::string();
+}
+
+std::string record_text(Cache& cache, Key key)
+{
+    std::string bytes = record_bytes(cache, key);
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    return bytes;
 }
 
 bool set_record_bytes(Cache& cache, Key key, std::string_view bytes)

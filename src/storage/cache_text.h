@@ -15,5 +15,7 @@ std::string record_bytes(Cache& cache, Key key);
 // delete it. False when the cache could not hold them (the record is then
 // gone).
 bool set_record_bytes(Cache& cache, Key key, std::string_view bytes);
+// The record's text: its bytes up to the first NUL.
+std::string record_text(Cache& cache, Key key);
 
 } // namespace tavo::storage

@@ -66,6 +66,8 @@ void Paging::page_full()
         more_prompt();
     }
     InputNeighbours& neighbours = m_keyboard.neighbours();
+    // The prompt waits for the user like a key wait.
+    m_keyboard.keyboard().key_wait_begin();
     while (!m_run.abort_requested && neighbours.modal_callback_run()) {
         neighbours.mouse_poll(true);
         m_keyboard.music().music_poll();
@@ -75,6 +77,7 @@ void Paging::page_full()
         }
         m_keyboard.idle_slice();
     }
+    m_keyboard.keyboard().key_wait_end();
 }
 
 void Paging::window_scrolled_up()

@@ -1,5 +1,5 @@
-// A stand-in for the notice box (core::Notices) until the query dialogs
-// exist.
+// The notices as the parts that show them are given them: the notice box
+// with the text window's page pause held while it runs.
 #pragma once
 
 #include <string_view>
@@ -8,24 +8,6 @@
 #include "graphics/text_window.h"
 
 namespace tavo::terminal {
-
-class KeyboardInput;
-
-// Stands in for the notice box until the query dialogs exist: the text is
-// shown on a line of its own in the text window and a key is waited for.
-class NoticeLine final : public core::Notices {
-public:
-    NoticeLine(graphics::TextWindow& window, KeyboardInput& keyboard)
-        : m_window(window)
-        , m_keyboard(keyboard)
-    {
-    }
-    void notice_box(std::string_view text, int length) override;
-
-private:
-    graphics::TextWindow& m_window;
-    KeyboardInput& m_keyboard;
-};
 
 // Any notice implementation with the text window's page pause held while it
 // runs: a notice that writes through the window must not stop for the More
@@ -41,6 +23,11 @@ public:
     {
         const graphics::PagePauseHold hold(m_window);
         m_notices.notice_box(text, length);
+    }
+    void notice_finish() override
+    {
+        const graphics::PagePauseHold hold(m_window);
+        m_notices.notice_finish();
     }
 
 private:

@@ -115,6 +115,13 @@ void StreamPump::timing_step(BaudSchedule& schedule)
 
 void StreamPump::hold_while_modal()
 {
+    m_hooks.modal_hold(true);
+    hold_steps();
+    m_hooks.modal_hold(false);
+}
+
+void StreamPump::hold_steps()
+{
     while (modal_callback_run()) {
         m_hooks.mouse_poll();
         m_hooks.music_poll();

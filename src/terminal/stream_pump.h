@@ -54,6 +54,10 @@ public:
     virtual void scene_player_run() = 0;
     // The stream has ended and its music is done, before any wait after it.
     virtual void stream_ended() { }
+    // The stream holds for a modal step (true) and goes on (false): a wait
+    // for the user, which the headless front end answers as it answers a
+    // key wait.
+    virtual void modal_hold(bool /*holding*/) { }
 };
 
 // Hooks that do nothing, for tests and for neighbours not there yet.
@@ -142,6 +146,7 @@ private:
     void feed(uint8_t byte);
     void timing_step(BaudSchedule& schedule);
     void hold_while_modal();
+    void hold_steps();
     void end_of_stream();
     bool over_time_limit();
 

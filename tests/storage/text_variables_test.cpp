@@ -187,6 +187,28 @@ namespace {
         EXPECT_EQ(v.expand("$NAME$", kFlagsRipText), "Bob");
     }
 
+    // The define command asks through the entry dialog; the answer is stored
+    // under the name it left in record 177, for the run or in the file.
+    TEST(TextVariables, DefinedVariablesTakeTheEntryDialogsAnswer)
+    {
+        VariablesRig v;
+        v.neighbours.dialogs_open = true;
+        v.variables.variable_define({ "CITY", "Where?", "Paris" });
+        ASSERT_EQ(v.neighbours.entries.size(), 1u);
+        EXPECT_EQ(v.neighbours.entries[0].completion, EntryCompletion::define_entry);
+        EXPECT_EQ(v.neighbours.entries[0].default_value, "Paris");
+        v.variables.define_entry_complete("Rome");
+        v.neighbours.pending = false;
+        EXPECT_EQ(v.expand("$CITY$", kFlagsRipText), "Rome");
+        EXPECT_EQ(v.file_text("ICONS\\TAVOVARS.DEF"), "");
+
+        VariableDefinition kept { "ZONE", "", "" };
+        kept.permanent = true;
+        v.variables.variable_define(kept);
+        v.variables.define_entry_complete("UTC");
+        EXPECT_EQ(v.file_text("ICONS\\TAVOVARS.DEF"), "ZONE=UTC\r\n");
+    }
+
     TEST(TextVariables, BuiltinNamesCannotBeStored)
     {
         VariablesRig v;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "terminal/paging_notices.h"
 #include "terminal/terminal_rig.h"
 
 namespace tavo::terminal::testing {
@@ -97,21 +96,6 @@ namespace {
         EXPECT_EQ(prompt_row, "More(Y/n)?");
         EXPECT_TRUE(rig.input.used_up());
         EXPECT_EQ(rig.row_text(1), "after");
-    }
-
-    // Until the notice box exists, replies appear on a line of their own and
-    // a key is waited for.
-    TEST(NoticeLine, ShowsTheTextAndWaitsForAKey)
-    {
-        TerminalRig rig("{wait:300}x");
-        NoticeLine notices(rig.window, rig.keyboard);
-        rig.feed("text");
-        notices.notice_text(kRipscripVersionReply);
-        EXPECT_EQ(rig.row_text(1), "text");
-        EXPECT_EQ(rig.row_text(2), "RIPSCRIP015450");
-        EXPECT_EQ(rig.run.last_key, 'x');
-        EXPECT_GE(rig.clock.milliseconds(), 300u);
-        EXPECT_EQ(rig.row(), 3);
     }
 
     TEST(Paging, FullPageStopsAtThePrompt)

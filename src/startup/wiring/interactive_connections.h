@@ -17,6 +17,7 @@
 #include "interactive/file_open_searched.h"
 #include "interactive/icons_clipboard.h"
 #include "interactive/mouse_regions.h"
+#include "interactive/query/query_dialogs.h"
 #include "interactive/rip_level1.h"
 #include "interactive/scene_queue.h"
 #include "startup/subsystem_ports.h"
@@ -112,15 +113,14 @@ private:
     terminal::Dispatcher& m_dispatcher;
 };
 
-// The dialogs' keys and results keep the base until the query dialogs
-// exist.
 class RegionConnections final : public interactive::MouseRegionLinks {
 public:
-    RegionConnections(
-        graphics::TextWindow& window, graphics::GraphicsStart& start, terminal::Dispatcher& dispatcher)
+    RegionConnections(graphics::TextWindow& window, graphics::GraphicsStart& start,
+        terminal::Dispatcher& dispatcher, interactive::QueryDialogs& dialogs)
         : m_window(window)
         , m_start(start)
         , m_dispatcher(dispatcher)
+        , m_dialogs(dialogs)
     {
     }
     // The pump and the application keys belong to the viewer and are handed
@@ -144,6 +144,10 @@ public:
     }
     void cmdbuf_refresh() override { m_dispatcher.cmdbuf_refresh(); }
     void cmdbuf_reset() override { m_dispatcher.cmdbuf_reset(); }
+    int dialog_key_mode() override { return m_dialogs.dialog_key_mode(); }
+    void entry_key(int32_t key) override { m_dialogs.entry_key(key); }
+    void set_dialog_result(int result) override { m_dialogs.set_dialog_result(result); }
+    void dialog_state_clear() override { m_dialogs.dialog_state_clear(); }
     void blink_reset() override { m_window.blink_reset(); }
     int blink_pages() override { return m_window.blink_pages(); }
     void set_blink_pages(int value) override { m_window.set_blink_pages(value); }
@@ -153,6 +157,7 @@ private:
     graphics::TextWindow& m_window;
     graphics::GraphicsStart& m_start;
     terminal::Dispatcher& m_dispatcher;
+    interactive::QueryDialogs& m_dialogs;
     terminal::StreamPump* m_pump = nullptr;
     std::function<void(int, bool)> m_run_app;
 };

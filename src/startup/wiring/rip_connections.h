@@ -12,6 +12,7 @@
 #include "interactive/buttons.h"
 #include "interactive/icons_clipboard.h"
 #include "interactive/mouse_regions.h"
+#include "interactive/query/query_dialogs.h"
 #include "interactive/scene_queue.h"
 #include "sound/music.h"
 #include "startup/appendix.h"
@@ -25,10 +26,11 @@ class DisplayAdapter;
 
 class GraphicsStartConnections final : public graphics::GraphicsStartLinks {
 public:
-    GraphicsStartConnections(terminal::Dispatcher& dispatcher, DisplayAdapter& display,
-        interactive::IconsClipboard& icons, interactive::MouseRegions& regions, interactive::Buttons& buttons,
-        interactive::SceneQueue& scenes)
+    GraphicsStartConnections(terminal::Dispatcher& dispatcher, interactive::QueryDialogs& dialogs,
+        DisplayAdapter& display, interactive::IconsClipboard& icons, interactive::MouseRegions& regions,
+        interactive::Buttons& buttons, interactive::SceneQueue& scenes)
         : m_dispatcher(dispatcher)
+        , m_dialogs(dialogs)
         , m_display(display)
         , m_icons(icons)
         , m_regions(regions)
@@ -40,9 +42,12 @@ public:
     void dispatch_string(std::string_view text) override { m_dispatcher.dispatch_string(text); }
     void text_screen_save() override;
     void text_screen_restore() override;
-    // The only modal step so far that can outlive its file is a waiting
-    // scene; dialogs and notices come later.
-    void modal_cancel() override { m_scenes.scene_abandon(); }
+    // A waiting scene and a pending dialog go with the screen they belong to.
+    void modal_cancel() override
+    {
+        m_scenes.scene_abandon();
+        m_dialogs.modal_cancel();
+    }
     void clipboard_forget() override;
     // Only leaving happens here: a start never opens a dialog.
     void dialog_context(int enter) override
@@ -51,11 +56,13 @@ public:
             m_regions.dialog_context(false);
     }
     void regions_kill(int keep_groups) override { m_regions.regions_kill(keep_groups != 0); }
+    void dialog_result_clear() override { m_dialogs.set_dialog_result(0); }
     void button_style_clear() override { m_buttons.button_style_clear(); }
     void mouse_init() override { m_regions.mouse_init(); }
 
 private:
     terminal::Dispatcher& m_dispatcher;
+    interactive::QueryDialogs& m_dialogs;
     DisplayAdapter& m_display;
     interactive::IconsClipboard& m_icons;
     interactive::MouseRegions& m_regions;

@@ -49,25 +49,4 @@ void VariableSoundConnections::sound_effect(storage::SoundEffect effect)
     }
 }
 
-int HostTextExpansion::query_process(uint8_t key, int flags, int /*argument*/)
-{
-    if (m_variables) {
-        std::string text = storage::record_bytes(m_cache, key);
-        text.resize(std::min(text.size(), text.find('\0')));
-        m_variables->expand_copy(text, static_cast<uint16_t>(flags));
-    }
-    m_dispatcher.cmdbuf_refresh();
-    return 1;
-}
-
-void DefaultAnswerDialogs::entry_dialog(const storage::EntryRequest& request)
-{
-    if (request.default_value.empty() && !request.cancellable)
-        return;
-    if (request.completion == storage::EntryCompletion::define_entry)
-        m_variables.define_entry_complete(request.default_value);
-    else
-        storage::set_record_bytes(m_cache, storage::kKeyResult, request.default_value);
-}
-
 } // namespace tavo::startup::wiring

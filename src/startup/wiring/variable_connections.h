@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/notices.h"
 #include "graphics/device/device.h"
 #include "graphics/rip_params.h"
 #include "graphics/text_window.h"
@@ -21,7 +22,6 @@
 #include "storage/text_variables.h"
 #include "terminal/dispatcher.h"
 #include "terminal/dispatcher_sinks.h"
-#include "terminal/paging_notices.h"
 #include "terminal/pauses.h"
 #include "terminal/stream_pump.h"
 
@@ -104,47 +104,6 @@ public:
 
 private:
     core::Notices& m_notices;
-};
-
-// Stands in for the entry dialog of the query dialogs until they exist:
-// every entry is answered at once with its default, as Enter on the
-// untouched field would answer it (a required entry without a default gets
-// no answer). The choice dialog opens nothing.
-class DefaultAnswerDialogs final : public storage::VariableDialogs {
-public:
-    DefaultAnswerDialogs(storage::TextVariables& variables, storage::Cache& cache)
-        : m_variables(variables)
-        , m_cache(cache)
-    {
-    }
-    void set_pump(terminal::StreamPump* pump) { m_pump = pump; }
-
-    void entry_dialog(const storage::EntryRequest& request) override;
-    bool modal_pending() override { return m_pump && m_pump->modal_callback().task != nullptr; }
-
-private:
-    storage::TextVariables& m_variables;
-    storage::Cache& m_cache;
-    terminal::StreamPump* m_pump = nullptr;
-};
-
-// Stands in for the query processor until the query dialogs exist: a host
-// text (a clicked region's, or a level-1 query's) has its variables
-// expanded, so that its actions run, and is then dropped rather than shown.
-class HostTextExpansion final : public interactive::QueryProcessor {
-public:
-    HostTextExpansion(storage::Cache& cache, terminal::Dispatcher& dispatcher)
-        : m_cache(cache)
-        , m_dispatcher(dispatcher)
-    {
-    }
-    void set_variables(storage::TextVariables& variables) { m_variables = &variables; }
-    int query_process(uint8_t key, int flags, int argument) override;
-
-private:
-    storage::Cache& m_cache;
-    terminal::Dispatcher& m_dispatcher;
-    storage::TextVariables* m_variables = nullptr;
 };
 
 // RIP texts, button labels and "@NAME@" stream codes reach the variables.

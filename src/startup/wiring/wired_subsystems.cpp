@@ -18,8 +18,10 @@ WiredSubsystems::WiredSubsystems(
     , m_neighbours(m_display)
     , m_keyboard(platform.keyboard, platform.clock, m_display.text_window(), shared.settings, shared.run,
           shared.display)
-    , m_notice_line(m_display.text_window(), m_keyboard)
-    , m_notices(m_notice_line, m_display.text_window())
+    , m_dialogs(interactive::QueryParts { shared.cache, m_display.device(), m_display.text_drawer(),
+          m_display.text_window(), shared.settings, shared.display, shared.run })
+    , m_query_links(m_dispatcher, m_keyboard, m_variables)
+    , m_notices(m_dialogs, m_display.text_window())
     , m_ansi(m_dispatcher, m_display.text_window(), shared.settings, shared.display, m_notices)
     , m_paging(m_dispatcher, m_display.text_window(), m_display.text_screen(), m_keyboard, m_notices, m_ansi,
           shared.run, shared.display)
@@ -27,8 +29,8 @@ WiredSubsystems::WiredSubsystems(
     , m_key_port(m_keyboard, m_pauses)
     , m_archive_hooks(m_key_port, m_display.text_drawer())
     , m_appendix(platform.files, platform.process.program_file(), shared.settings, shared.run,
-          m_archive_hooks, m_progress_notices)
-    , m_start_links(m_dispatcher, m_display, m_icons, m_regions, m_buttons, m_scenes)
+          m_archive_hooks, m_notices)
+    , m_start_links(m_dispatcher, m_dialogs, m_display, m_icons, m_regions, m_buttons, m_scenes)
     , m_rip_font_services(m_appendix, m_music)
     , m_rip_fonts(m_display.text_drawer(), m_rip_font_services, m_notices)
     , m_rip_links(m_key_port, m_dispatcher, m_music)
@@ -40,15 +42,14 @@ WiredSubsystems::WiredSubsystems(
           shared.settings, shared.display)
     , m_regions(m_display.device(), shared.cache, platform.mouse, platform.clock, shared.settings,
           shared.display, shared.run)
-    , m_queries(shared.cache, m_dispatcher)
     , m_scenes(shared.cache, m_dispatcher)
     , m_level1(interactive::RipLevel1Parts { m_display.device(), m_display.text_drawer(),
           m_display.text_window(), shared.cache, platform.files, shared.settings, shared.display, m_icons,
-          m_regions, m_queries, m_scenes, m_notices })
+          m_regions, m_dialogs, m_scenes, m_notices })
     , m_level1_links(m_key_port, m_dispatcher, m_buttons, m_regions)
     , m_scene_links(platform.files, shared.settings, m_faults, m_dispatcher)
     , m_button_links(m_display.text_window(), m_dispatcher)
-    , m_region_links(m_display.text_window(), m_display.start(), m_dispatcher)
+    , m_region_links(m_display.text_window(), m_display.start(), m_dispatcher, m_dialogs)
     , m_interactive_ports(m_regions, m_scenes)
     , m_rip_sink(m_rip)
     , m_archive(m_appendix, m_rip_fonts)
@@ -62,7 +63,6 @@ WiredSubsystems::WiredSubsystems(
     , m_variable_terminal(m_dispatcher, m_pauses)
     , m_variable_sounds(m_effects)
     , m_variable_notices(m_notices)
-    , m_variable_dialogs(m_variables, shared.cache)
     , m_variable_links(m_variables)
     , m_option_store(m_variables)
 {
@@ -103,7 +103,10 @@ void WiredSubsystems::connect_interactive()
     m_icons.set_fault_reporter(m_faults);
     m_regions.set_links(m_region_links);
     m_regions.set_button_drawer(m_buttons);
-    m_regions.set_query_processor(m_queries);
+    m_regions.set_query_processor(m_dialogs);
+    m_dialogs.set_links(m_query_links);
+    m_dialogs.set_regions(m_regions);
+    m_dialogs.set_buttons(m_buttons);
     m_regions.set_icons(m_icons);
     m_regions.set_drawing_state(m_drawing_state);
     window.set_clipboard(m_icons);
@@ -120,12 +123,11 @@ void WiredSubsystems::connect_variables()
     // The screen-state saves keep the base until the screen state and its
     // work files are wired.
     storage::VariableNeighbours neighbours;
-    neighbours.dialogs = &m_variable_dialogs;
+    neighbours.dialogs = &m_dialogs;
     neighbours.screen = &m_variable_screen;
     neighbours.terminal = &m_variable_terminal;
     neighbours.sounds = &m_variable_sounds;
     m_variables.connect(neighbours);
-    m_queries.set_variables(m_variables);
     m_variable_files.set_notices(&m_variable_notices);
 }
 

@@ -15,6 +15,7 @@
 #include "interactive/drawing_state.h"
 #include "interactive/icons_clipboard.h"
 #include "interactive/mouse_regions.h"
+#include "interactive/query/query_dialogs.h"
 #include "interactive/rip_level1.h"
 #include "interactive/scene_queue.h"
 #include "platform/services.h"
@@ -29,6 +30,7 @@
 #include "startup/wiring/input_connections.h"
 #include "startup/wiring/interactive_connections.h"
 #include "startup/wiring/music_adapter.h"
+#include "startup/wiring/query_connections.h"
 #include "startup/wiring/rip_connections.h"
 #include "startup/wiring/terminal_adapter.h"
 #include "startup/wiring/variable_connections.h"
@@ -71,10 +73,12 @@ public:
         m_archive_hooks.set_pump(ports.pump);
         m_region_links.set_pump(ports.pump);
         m_region_links.set_run_app(ports.run_app);
-        if (ports.pump)
+        m_query_links.set_pump(ports.pump);
+        if (ports.pump) {
             m_scenes.set_modal_callback(ports.pump->modal_callback());
+            m_dialogs.set_modal_callback(ports.pump->modal_callback());
+        }
         m_variable_screen.set_run_app(ports.run_app);
-        m_variable_dialogs.set_pump(ports.pump);
         m_neighbours.set_ports(std::move(ports));
     }
 
@@ -124,15 +128,13 @@ private:
     AlarmFaultReporter m_faults;
     InputNeighboursAdapter m_neighbours;
     terminal::KeyboardInput m_keyboard;
-    // Stands in for the notice box of the query dialogs (a line in the
-    // text window and a key) until they exist.
-    terminal::NoticeLine m_notice_line;
-    // What every part is given: the notices with the page pause held.
+    // The query dialogs and their notice box; the regions, buttons and pump
+    // come later.
+    interactive::QueryDialogs m_dialogs;
+    QueryConnections m_query_links;
+    // What every part that shows a notice is given: the notice box with the
+    // page pause held.
     terminal::PagePauseHeldNotices m_notices;
-    // Stands in for the notice box where a line and a key would not do: the
-    // progress message of the font extraction is not shown, so that it does
-    // not land in the scene.
-    core::Notices m_progress_notices;
     terminal::AnsiHandler m_ansi;
     terminal::Paging m_paging;
     terminal::Pauses m_pauses;
@@ -148,7 +150,6 @@ private:
     interactive::Buttons m_buttons;
     interactive::IconsClipboard m_icons;
     interactive::MouseRegions m_regions;
-    HostTextExpansion m_queries;
     interactive::SceneQueue m_scenes;
     interactive::RipLevel1 m_level1;
     Level1Connections m_level1_links;
@@ -167,7 +168,6 @@ private:
     VariableTerminalConnections m_variable_terminal;
     VariableSoundConnections m_variable_sounds;
     VariableNoticeConnections m_variable_notices;
-    DefaultAnswerDialogs m_variable_dialogs;
     TextVariableLinks m_variable_links;
     OptionVariableStore m_option_store;
 };

@@ -22,12 +22,13 @@ const std::string kStyle = "0000050000020F000F080700000009000000";
 
 class TextVariablesRun : public tavo::testing::ViewerRunFixture {
 protected:
-    // The picture a file leaves, on a calendar set to date.
+    // The picture a file leaves, on a calendar set to date, with keys typed.
     ScreenPng play(const std::string& name, const std::string& bytes,
-        const char* date = "2026-03-04T05:06:07", std::vector<std::string> options = {})
+        const char* date = "2026-03-04T05:06:07", std::vector<std::string> options = {},
+        const std::string& keys = "")
     {
         dir.write(name, bytes);
-        FakePlatform platform;
+        FakePlatform platform(keys);
         platform.clock.set_date(*tavo::platform::parse_iso_date(date));
         options.push_back(name);
         run(platform, options);
@@ -40,10 +41,13 @@ protected:
 TEST_F(TextVariablesRun, DateTimeAndUserVariablesInTextAndButtonLabels)
 {
     const std::string button = "!|1B" + kStyle + "|1U0A3C9650000000<>";
+    // Enter takes the value the define's entry dialog offers before the
+    // clock reaches the next second.
     const ScreenPng expanded = play("VARS.RIP",
         "!|1D00000USER:Bob\r\n"
         "!|c0F|@0A0A$DATE$ $TIME$ $USER$ $$5|@0A1E$DOW$, $MONTH$ $DAY$ $FYEAR$\r\n"
-            + button + "$USER$ $YEAR$<>x\r\n");
+            + button + "$USER$ $YEAR$<>x\r\n",
+        "2026-03-04T05:06:07", {}, "{wait:5}{Enter}");
     const ScreenPng literal = play("LITERAL.RIP",
         "!|c0F|@0A0A03/04/26 05:06:07 Bob $5|@0A1EWednesday, March 04 2026\r\n" + button + "Bob 26<>x\r\n");
     ASSERT_EQ(expanded.pixels.size(), literal.pixels.size());

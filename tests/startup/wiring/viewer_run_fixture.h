@@ -27,6 +27,7 @@ protected:
         startup::ViewerOptions options;
         options.png_dir = dir / "out";
         options.report = report;
+        options.snapshots = &platform.input;
         startup::Viewer viewer(platform.services, options);
         return viewer.program_main(args);
     }
