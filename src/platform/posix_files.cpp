@@ -1,12 +1,9 @@
 #include "platform/posix_files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,13 +15,6 @@
 namespace tavo::platform {
 
 namespace {
-
-    bool equal_ignoring_case(std::string_view a, std::string_view b)
-    {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-        });
-    }
 
     bool exists(const std::string& path)
     {
@@ -41,48 +31,25 @@ namespace {
         return dir + "/" + name;
     }
 
-    // Sorted entries of a host directory, without "." and "..".
-    std::vector<std::string> list_directory(const std::string& dir)
-    {
-        std::vector<std::string> names;
-        DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-        if (!d)
-            return names;
-        while (const dirent* entry = ::readdir(d)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(d);
-        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-            const auto ua = dos_upper(a);
-            const auto ub = dos_upper(b);
-            return ua != ub ? ua < ub : a < b;
-        });
-        return names;
-    }
-
     // The entry of dir spelt like name whatever its case: the exact spelling
     // when it exists, else the first match in name order.
-    std::optional<std::string> find_entry(const std::string& dir, const std::string& name)
+    std::optional<std::string> find_entry(
+        DirectoryListings& listings, const std::string& dir, const std::string& name)
     {
         if (name == "." || name == "..")
             return name;
         if (exists(join(dir, name)))
             return name;
-        for (const auto& entry : list_directory(dir)) {
-            if (equal_ignoring_case(entry, name))
-                return entry;
-        }
-        return std::nullopt;
+        return listings.first_spelt_like(dir, name);
     }
 
     // The host path of the first `count` components.
-    std::optional<std::string> resolve_components(const DosPath& path, size_t count)
+    std::optional<std::string> resolve_components(
+        DirectoryListings& listings, const DosPath& path, size_t count)
     {
         std::string host = path.absolute ? "/" : "";
         for (size_t i = 0; i < count; ++i) {
-            const auto entry = find_entry(host, path.components[i]);
+            const auto entry = find_entry(listings, host, path.components[i]);
             if (!entry)
                 return std::nullopt;
             host = join(host, *entry);
@@ -157,7 +124,7 @@ std::optional<std::string> PosixFileSystem::resolve(const std::string& dos_path)
     const DosPath path = split_dos_path(dos_path);
     if (path.components.empty() && !path.absolute)
         return dos_path.empty() ? std::nullopt : std::optional<std::string>(".");
-    if (auto host = resolve_components(path, path.components.size()))
+    if (auto host = resolve_components(m_listings, path, path.components.size()))
         return host;
     // A name the DOS rules cannot reach (a backslash inside it) still
     // opens when given exactly.
@@ -171,11 +138,11 @@ std::optional<std::string> PosixFileSystem::resolve_for_create(const std::string
     const DosPath path = split_dos_path(dos_path);
     if (path.components.empty())
         return std::nullopt;
-    const auto dir = resolve_components(path, path.components.size() - 1);
+    const auto dir = resolve_components(m_listings, path, path.components.size() - 1);
     if (!dir)
         return std::nullopt;
     const std::string& name = path.components.back();
-    const auto existing = find_entry(*dir, name);
+    const auto existing = find_entry(m_listings, *dir, name);
     const std::string base = (*dir == "." && !path.absolute) ? std::string() : *dir;
     return join(base, existing ? *existing : name);
 }
@@ -208,6 +175,8 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& dos_path, OpenMod
     }
     if (!host)
         return nullptr;
+    if (mode == OpenMode::create || mode == OpenMode::create_new)
+        m_listings.forget();
     struct stat st { };
     if (::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return nullptr;
@@ -225,6 +194,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& dos_path, OpenMod
 bool PosixFileSystem::remove(const std::string& dos_path)
 {
     const auto host = resolve(dos_path);
+    m_listings.forget();
     return host && !is_directory(dos_path) && ::unlink(host->c_str()) == 0;
 }
 
@@ -232,6 +202,7 @@ bool PosixFileSystem::rename(const std::string& from, const std::string& to)
 {
     const auto host_from = resolve(from);
     const auto host_to = resolve_for_create(to);
+    m_listings.forget();
     return host_from && host_to && !is_directory(from) && !is_directory(to)
         && ::rename(host_from->c_str(), host_to->c_str()) == 0;
 }
@@ -251,10 +222,10 @@ std::vector<std::string> PosixFileSystem::find(const std::string& dos_pattern)
         return found;
     const std::string pattern = path.components.back();
     path.components.pop_back();
-    const auto dir = resolve_components(path, path.components.size());
+    const auto dir = resolve_components(m_listings, path, path.components.size());
     if (!dir)
         return found;
-    for (const auto& name : list_directory(*dir)) {
+    for (const auto& name : m_listings.entries(*dir)) {
         // Hidden host files are not DOS normal files.
         if (name[0] == '.' || !dos_wildcard_match(pattern, name))
             continue;
@@ -306,6 +277,7 @@ std::optional<std::string> PosixFileSystem::make_private_directory(const std::st
 {
     if (parent.empty())
         return std::nullopt;
+    m_listings.forget();
     std::string pattern = join(parent, "tavo-XXXXXX");
     if (!::mkdtemp(pattern.data()))
         return std::nullopt;
@@ -315,6 +287,7 @@ std::optional<std::string> PosixFileSystem::make_private_directory(const std::st
 bool PosixFileSystem::remove_directory(const std::string& dos_path)
 {
     const auto host = resolve(dos_path);
+    m_listings.forget();
     return host && ::rmdir(host->c_str()) == 0;
 }
 

@@ -4,6 +4,7 @@
 // same file, in this process or another, respect.
 #pragma once
 
+#include "platform/directory_listings.h"
 #include "platform/files.h"
 
 namespace tavo::platform {
@@ -23,6 +24,9 @@ public:
     // mkdtemp: mode 0700, "tavo-" and six random characters.
     std::optional<std::string> make_private_directory(const std::string& parent) override;
     bool remove_directory(const std::string& dos_path) override;
+
+private:
+    DirectoryListings m_listings;
 };
 
 } // namespace tavo::platform
