@@ -7,7 +7,7 @@
 
 #include "platform/headless_front_end.h"
 #include "platform/scripted_input.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "platform/window_front_end.h"
 #include "startup/front_end_options.h"
 #include "startup/viewer.h"
 
@@ -44,12 +44,12 @@ int main(int argc, char** argv)
     viewer_options.canvas = options.canvas;
     viewer_options.ice_colours = options.ice_colours;
 
-    std::unique_ptr<platform::SdlFrontEnd> window;
+    std::unique_ptr<platform::WindowFrontEnd> window;
     startup::wiring::ForwardingTextPainter text_painter;
     // A recording needs the virtual time line of the headless front end.
     if (!options.headless && options.wav_file.empty()) {
         std::string failure;
-        window = platform::SdlFrontEnd::open(text_painter, &failure);
+        window = platform::open_window(text_painter, &failure);
         if (!window)
             std::fprintf(stderr,
                 "tavo: no window (%s): running headless; start it in a desktop session (or set "

@@ -169,6 +169,11 @@ void PosixProcess::exit_now(int code)
 
 std::string PosixProcess::program_file()
 {
+    return running_program_file();
+}
+
+std::string PosixProcess::running_program_file()
+{
     char buffer[PATH_MAX + 1];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
     if (n <= 0)

@@ -52,6 +52,8 @@ public:
     // library starts threads of its own, so that none of them takes the
     // signal with its default action.
     static void block_break_signals();
+    // The running program's file (/proc/self/exe followed).
+    static std::string running_program_file();
 
 private:
     void run_before_exit();

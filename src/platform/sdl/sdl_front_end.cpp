@@ -57,11 +57,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::open(TextPainter& text_painter, std::s
     // quit event of SDL's own handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     PosixProcess::block_break_signals();
-    // Without a desktop to show a window on, run headless rather than take
-    // over a text console through a frame-buffer driver; SDL_VIDEODRIVER
-    // still chooses one on purpose.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (auto why = why_no_desktop())
+        return fail(std::move(*why));
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail(SDL_GetError());
     SDL_Window* window = SDL_CreateWindow("TAVO", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,

@@ -20,10 +20,15 @@
 #include "platform/sdl/sdl_audio_speaker.h"
 #include "platform/sdl/window_picture.h"
 #include "platform/services.h"
+#include "platform/window_front_end.h"
 
 namespace tavo::platform {
 
-class SdlFrontEnd final : public RealClock, public Keyboard, public Mouse, public Presentation {
+class SdlFrontEnd final : public WindowFrontEnd,
+                          public RealClock,
+                          public Keyboard,
+                          public Mouse,
+                          public Presentation {
 public:
     // Null when no display can be opened; failure then says why.
     // text_painter draws text mode.
@@ -32,13 +37,13 @@ public:
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
-    PlatformServices& services() { return m_services; }
+    PlatformServices& services() override { return m_services; }
     SDL_Window* sdl_window() const { return m_window; }
 
     // What scrolled off the screen: the mouse wheel and Shift+PgUp /
     // Shift+PgDn show it above the live screen; the next other key or click
     // only brings the live screen back.
-    void set_scrollback(const ScrollbackSource& source) { m_scrollback_view.set_source(source); }
+    void set_scrollback(const ScrollbackSource& source) override { m_scrollback_view.set_source(source); }
     const ScrollbackView& scrollback_view() const { return m_scrollback_view; }
 
     // Clock: waits on the window's events.
