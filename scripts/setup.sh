@@ -1,6 +1,6 @@
 # Sourced by ./run and ./test: make sure the Debian packages the build needs
 # are installed, installing them when running as root.
-TAVO_PACKAGES="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev clang-format"
+TAVO_PACKAGES="g++ make cmake pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev clang-format"
 
 tavo_missing_packages() {
     local missing=""

@@ -46,8 +46,9 @@ int main(int argc, char** argv)
 
     std::unique_ptr<platform::WindowFrontEnd> window;
     startup::wiring::ForwardingTextPainter text_painter;
-    // A recording needs the virtual time line of the headless front end.
-    if (!options.headless && options.wav_file.empty()) {
+    // A recording or an animation needs the virtual time line of the
+    // headless front end.
+    if (!options.headless && options.wav_file.empty() && options.gif_target.empty()) {
         std::string failure;
         window = platform::open_window(text_painter, &failure);
         if (!window)
@@ -68,6 +69,11 @@ int main(int argc, char** argv)
     viewer_options.finish_recording = [&headless] { return headless.finish_recording(); };
     headless.clock().set_date(options.date_seconds);
     viewer_options.snapshots = &headless.snapshots();
+    if (!options.gif_target.empty()) {
+        viewer_options.gif_target = options.gif_target;
+        viewer_options.gif_recorder = &headless.gif_recorder(
+            options.gif_fps != 0 ? options.gif_fps : platform::GifRecorder::kDefaultFps);
+    }
     // Nobody answers a headless run's waits: the time limit ends them too.
     viewer_options.max_seconds_for_waits = true;
     viewer_options.headless = true;

@@ -8,9 +8,22 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> script, const std::s
         m_environment, m_console, m_process }
 {
     // A Ctrl-Break or an early exit ends the process without destroying
-    // this front end: the recording gets its complete header first.
-    if (m_wav)
-        m_process.set_before_exit([this] { m_wav->finish(); });
+    // this front end: the recordings are completed first.
+    m_process.set_before_exit([this] {
+        if (m_wav)
+            m_wav->finish();
+        if (m_gif)
+            m_gif->stop();
+    });
+}
+
+GifRecorder& HeadlessFrontEnd::gif_recorder(int fps)
+{
+    if (!m_gif) {
+        m_gif = std::make_unique<GifRecorder>(fps);
+        m_clock.watch(m_gif.get());
+    }
+    return *m_gif;
 }
 
 Speaker& HeadlessFrontEnd::choose_speaker(const std::string& wav_path)

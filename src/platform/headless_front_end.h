@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gif_recorder.h"
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
 #include "platform/scripted_input.h"
@@ -42,6 +43,9 @@ public:
     // Completes the recording's file; false when it could not be made or
     // written whole. True without a recording.
     bool finish_recording() { return !m_wav || m_wav->finish(); }
+    // The animation recorder (--gif), watching the virtual clock; made at
+    // the first call, at fps looks a virtual second.
+    GifRecorder& gif_recorder(int fps);
 
 private:
     Speaker& choose_speaker(const std::string& wav_path);
@@ -50,6 +54,7 @@ private:
     ScriptedInput m_input;
     SilentSpeaker m_silent;
     std::unique_ptr<WavSpeaker> m_wav;
+    std::unique_ptr<GifRecorder> m_gif;
     bool m_recording_ok = true;
     HeadlessPresentation m_presentation;
     PosixFileSystem m_files;

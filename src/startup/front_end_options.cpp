@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/calendar.h"
+#include "platform/gif_recorder.h"
 
 namespace tavo::startup {
 
@@ -66,6 +67,26 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
             if (!take_value())
                 return options;
             options.wav_file = value;
+        } else if (name == "--gif") {
+            if (!take_value())
+                return options;
+            if (value.empty()) {
+                options.error = "--gif needs a file or directory";
+                return options;
+            }
+            options.gif_target = value;
+        } else if (name == "--fps") {
+            if (!take_value())
+                return options;
+            int fps = 0;
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), fps);
+            if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size()
+                || fps < 1 || fps > platform::GifRecorder::kMaxFps) {
+                options.error = "--fps needs a whole number from 1 to "
+                    + std::to_string(platform::GifRecorder::kMaxFps);
+                return options;
+            }
+            options.gif_fps = fps;
         } else if (name == "--max-seconds") {
             if (!take_value())
                 return options;
@@ -93,6 +114,8 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
     }
     if (options.canvas && options.png_dir.empty())
         options.error = "--canvas needs --png";
+    if (options.gif_fps != 0 && options.gif_target.empty())
+        options.error = "--fps needs --gif";
     return options;
 }
 
@@ -123,11 +146,18 @@ std::string front_end_usage()
            "  --ice on|off       attribute bit 7 is a bright background (on) or blinks\n"
            "                     (off) for every file; by default as each file's SAUCE\n"
            "                     record says\n"
+           "  --gif OUT.gif|DIR  record each file's playback on the virtual clock as an\n"
+           "                     animated GIF: into OUT.gif (the first file shown), or\n"
+           "                     DIR/<file name>.gif for each file (DIR is made when\n"
+           "                     missing); a frame when the picture changed, at most\n"
+           "                     10 a virtual second, the last picture held 3 s; a GIF\n"
+           "                     stops, still whole, at 50 MB (headless)\n"
+           "  --fps N            with --gif: at most N frames a virtual second (1-50)\n"
            "  --wav FILE         record the speaker into a WAV file instead of playing it\n"
            "  --report           one line per file on standard error (name, bytes,\n"
            "                     virtual seconds, end, aborted, cut, unreadable or\n"
-           "                     missing, and no-png when its picture failed) and the\n"
-           "                     exit code\n"
+           "                     missing, and no-png or no-gif when its picture or\n"
+           "                     animation failed) and the exit code\n"
            "  --max-seconds N    abort a file that runs longer than N virtual seconds\n"
            "                     (default 3600); headless, waits after it count too\n"
            "  --keep-lf          show LF-only files as they are (by default a file whose\n"
@@ -142,7 +172,8 @@ std::string front_end_usage()
            "  200  a file was cut short by --max-seconds\n"
            "  201  an argument found no file\n"
            "  202  a file could not be opened (it was skipped)\n"
-           "  203  a picture (--png) or the recording (--wav) could not be written\n"
+           "  203  a picture (--png), the recording (--wav) or an animation (--gif)\n"
+           "       could not be written, or an animation stopped at its size bound\n"
            "When several happen, the highest is the exit code.\n";
 }
 

@@ -17,6 +17,8 @@ struct FrontEndOptions {
     std::string keys;
     std::string png_dir;
     std::string wav_file;
+    std::string gif_target; // --gif: a file ending in .gif, else a directory
+    int gif_fps = 0; // --fps: looks a virtual second; 0 for the recorder's default
     bool report = false;
     bool canvas = false; // --canvas: pictures hold the scrollback too
     std::optional<bool> ice_colours; // --ice on|off; unset: as the SAUCE says

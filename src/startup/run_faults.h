@@ -15,7 +15,9 @@ enum class RunFault : uint8_t {
     time_limit = 200, // a file was cut short by --max-seconds
     not_found = 201, // an argument found no file
     unreadable = 202, // a found file could not be opened
-    not_written = 203, // a picture (--png) or the recording (--wav) could not be written
+    // a picture (--png), the recording (--wav) or an animation (--gif) could
+    // not be written, or an animation stopped at its size bound
+    not_written = 203,
 };
 
 // The worst fault of a run: the highest status decides.

@@ -12,6 +12,7 @@
 #include "platform/png_writer.h"
 #include "startup/command_line.h"
 #include "startup/file_spec.h"
+#include "startup/screen_image.h"
 #include "startup/shown_name.h"
 #include "startup/unix_text_file.h"
 #include "terminal/file_head.h"
@@ -78,7 +79,12 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     , m_variables(&m_subsystems.option_store())
     , m_pump(platform.clock, m_subsystems.byte_sink(), *this, m_settings, m_run, m_display)
     , m_keys(&m_subsystems.key_port())
+    , m_animation(m_options.gif_recorder, m_options.gif_target)
 {
+    // The animation looks at the screen as the window would show it.
+    if (m_options.gif_recorder)
+        m_options.gif_recorder->set_source(
+            [this](platform::ScreenImage& image) { paint_screen_image(m_picture->screen(), true, image); });
     m_pump.set_time_limit_ms(static_cast<uint64_t>(m_options.max_seconds) * 1000u);
     wiring::NeighbourPorts neighbours;
     neighbours.mouse = m_mouse;
@@ -355,7 +361,9 @@ void Viewer::show_icon_file(platform::File& file)
 void Viewer::play_help()
 {
     m_help_playing = true;
+    begin_animation(kHelpPngName);
     m_archive->play_help();
+    end_animation();
     m_help_playing = false;
 }
 
@@ -363,25 +371,20 @@ void Viewer::stream_ended()
 {
     // The help's last screen is kept like a file's, before its end-of-file
     // wait; files are written by the file loop.
-    if (m_help_playing && !m_options.png_dir.empty()) {
-        present();
+    if (!m_help_playing)
+        return;
+    present();
+    if (!m_options.png_dir.empty())
         write_png(kHelpPngName);
-    }
+    end_animation();
 }
 
 bool Viewer::write_png(const std::string& file_name)
 {
-    const ScreenPicture picture = m_picture->screen();
-    std::vector<uint8_t> painted;
-    platform::GraphicsPixels pixels = picture.pixels;
-    platform::Palette palette = picture.palette;
-    if (picture.text_mode) {
-        painted.resize(static_cast<size_t>(platform::kScreenWidth * platform::kScreenHeight));
-        graphics::render_text_screen(picture.cells, picture.blink_phase_on, std::nullopt,
-            std::span<uint8_t, graphics::kWidth * graphics::kHeight>(painted), picture.ice_colours);
-        pixels = painted;
-        palette = graphics::kDefaultPalette;
-    }
+    platform::ScreenImage image;
+    paint_screen_image(m_picture->screen(), false, image);
+    const platform::GraphicsPixels pixels = image.pixels;
+    const platform::Palette& palette = image.palette;
     std::string path = m_options.png_dir;
     if (!path.empty() && path.back() != '/')
         path += '/';
@@ -392,6 +395,30 @@ bool Viewer::write_png(const std::string& file_name)
     if (written)
         return true;
     error_message("could not write " + shown_name(path));
+    m_faults.note(RunFault::not_written);
+    return false;
+}
+
+bool Viewer::begin_animation(const std::string& file_name)
+{
+    const std::string problem = m_animation.begin(file_name, m_platform.clock.milliseconds());
+    if (problem.empty())
+        return true;
+    error_message(problem);
+    m_faults.note(RunFault::not_written);
+    return false;
+}
+
+bool Viewer::end_animation()
+{
+    if (!m_animation.asked())
+        return true;
+    platform::ScreenImage final_image;
+    paint_screen_image(m_picture->screen(), false, final_image);
+    const std::string problem = m_animation.end(final_image, m_platform.clock.milliseconds());
+    if (problem.empty())
+        return true;
+    error_message(problem);
     m_faults.note(RunFault::not_written);
     return false;
 }
@@ -526,6 +553,7 @@ void Viewer::show_file(
     uint64_t bytes = 0;
     double seconds = 0;
     bool cut = false;
+    const bool animation_begun = begin_animation(found.name);
     if (is_icon_name(found.name)) {
         show_icon_file(file);
     } else {
@@ -542,12 +570,13 @@ void Viewer::show_file(
     }
     present();
     const bool picture_written = m_options.png_dir.empty() || write_png(found.name);
+    const bool animation_written = end_animation() && animation_begun;
     const std::string sauce_text = sauce ? terminal::sauce_description(*sauce) : std::string();
     // The SAUCE record's texts come from the file: shown escaped like names.
     const std::string sauce_part = sauce_text.empty() ? std::string() : " " + shown_name(sauce_text);
     report_line(found.name, bytes, seconds,
         std::string(cut ? "cut" : stream_end_word(m_run.stream_state)) + (picture_written ? "" : " no-png")
-            + sauce_part);
+            + (animation_written ? "" : " no-gif") + sauce_part);
 }
 
 int Viewer::shutdown()

@@ -15,6 +15,7 @@
 #include "graphics/text_screen.h"
 #include "platform/services.h"
 #include "platform/snapshots.h"
+#include "startup/animation_output.h"
 #include "startup/command_line.h"
 #include "startup/config_record.h"
 #include "startup/run_faults.h"
@@ -60,6 +61,10 @@ struct ViewerOptions {
     std::function<bool()> finish_recording;
     // The pictures a headless script asks for ({shot}); null for none.
     platform::SnapshotRequests* snapshots = nullptr;
+    // --gif: where the animations go (see animation_output.h), and the
+    // recorder on the run's virtual clock; nullptr for none.
+    std::string gif_target;
+    platform::GifRecorder* gif_recorder = nullptr;
 };
 
 class Viewer final : private terminal::StreamHooks {
@@ -133,6 +138,11 @@ private:
     bool write_canvas_png(
         const std::string& path, platform::GraphicsPixels pixels, const platform::Palette& palette);
     void finish_recording();
+    // --gif: the animation of one file (or the help) begins before its
+    // stream and ends with the picture --png would write. Each answers
+    // false when the animation was not made or not written whole.
+    bool begin_animation(const std::string& file_name);
+    bool end_animation();
     void play_help();
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();
@@ -214,6 +224,7 @@ private:
     uint64_t m_limit_start_ms = 0;
     bool m_time_limit_hit = false;
     RunFaults m_faults;
+    AnimationOutput m_animation;
 };
 
 } // namespace tavo::startup

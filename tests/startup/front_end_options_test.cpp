@@ -35,6 +35,11 @@ TEST(FrontEndOptions, BadOptionsAreErrors)
         { "--ice" },
         { "--date", "2026-02-30T00:00:00" },
         { "--date=yesterday" },
+        { "--gif=" },
+        { "--fps", "5", "A.RIP" }, // a frame rate is for an animation: it needs --gif
+        { "--gif", "a.gif", "--fps", "0" },
+        { "--gif", "a.gif", "--fps", "51" }, // viewers show shorter delays as a tenth of a second
+        { "--gif", "a.gif", "--fps", "10x" },
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
@@ -54,6 +59,16 @@ TEST(FrontEndOptions, CanvasAndIceColours)
     const auto plain = parse_front_end_options({ "A.ANS" });
     EXPECT_FALSE(plain.canvas);
     EXPECT_FALSE(plain.ice_colours.has_value()); // each file's SAUCE decides
+}
+
+TEST(FrontEndOptions, AnimationTargetAndFrameRate)
+{
+    const auto given = parse_front_end_options({ "--gif", "out/a.gif", "--fps=25", "A.RIP" });
+    EXPECT_TRUE(given.error.empty()) << given.error;
+    EXPECT_EQ(given.gif_target, "out/a.gif");
+    EXPECT_EQ(given.gif_fps, 25);
+    EXPECT_EQ(given.viewer_args, (std::vector<std::string> { "A.RIP" }));
+    EXPECT_EQ(parse_front_end_options({ "--gif", "dir" }).gif_fps, 0); // the recorder's own default
 }
 
 } // namespace
