@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tavo::platform {
 
 namespace {
 
     constexpr size_t kScreenPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-    // A pixel no frame has drawn yet: no EGA colour value is this.
-    constexpr uint8_t kNotShown = 0xFF;
     // The pause frame: one pixel left as it is, to carry a delay.
     constexpr GifRect kPauseRect { 0, 0, 1, 1 };
 
@@ -23,12 +22,61 @@ namespace {
         return colours;
     }
 
+    bool all_colours_differ(const Palette& palette)
+    {
+        const Colours colours = colour_values(palette);
+        for (size_t i = 0; i < colours.size(); ++i)
+            for (size_t j = i + 1; j < colours.size(); ++j)
+                if (colours[i] == colours[j])
+                    return false;
+        return true;
+    }
+
     bool same_colours(const ScreenImage& a, const ScreenImage& b)
     {
+        if (a == b)
+            return true;
+        // In one palette of 16 different colours, other indices are other
+        // colours.
+        if (a.palette == b.palette && all_colours_differ(a.palette))
+            return false;
         const Colours a_colours = colour_values(a.palette);
         const Colours b_colours = colour_values(b.palette);
         return std::equal(a.pixels.begin(), a.pixels.end(), b.pixels.begin(), b.pixels.end(),
             [&](uint8_t x, uint8_t y) { return a_colours[x & 0x0F] == b_colours[y & 0x0F]; });
+    }
+
+    // The box around the pixels for which differ(index) is true, where
+    // index runs over the screen row after row; rows that are equal as
+    // bytes are passed over when equal_bytes_equal_colours.
+    template <typename Differ>
+    GifRect box_of(const uint8_t* a, const uint8_t* b, bool equal_bytes_equal_colours, Differ differ)
+    {
+        int left = kScreenWidth;
+        int right = -1;
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const size_t row = static_cast<size_t>(y) * kScreenWidth;
+            if (equal_bytes_equal_colours && std::memcmp(a + row, b + row, kScreenWidth) == 0)
+                continue;
+            int first = 0;
+            while (first < kScreenWidth && !differ(row + first))
+                ++first;
+            if (first == kScreenWidth)
+                continue;
+            int last = kScreenWidth - 1;
+            while (!differ(row + last))
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        if (top < 0)
+            return {};
+        return GifRect { left, top, right - left + 1, bottom - top + 1 };
     }
 
     uint64_t centiseconds(uint64_t ms)
@@ -52,7 +100,7 @@ bool GifRecorder::start(const std::string& host_path, uint64_t now_ms)
     m_cut_after_ms = 0;
     m_start_ms = now_ms;
     m_look_index = 1;
-    m_shown.assign(kScreenPixels, kNotShown);
+    m_has_written = false;
     capture(m_looked);
     m_writer = std::make_unique<GifWriter>(m_max_bytes);
     if (!m_writer->open(host_path, m_looked.palette)) {
@@ -118,8 +166,6 @@ void GifRecorder::capture(ScreenImage& image)
 
 void GifRecorder::offer(ScreenImage& image, uint64_t at_ms)
 {
-    if (m_has_pending && image == m_pending)
-        return;
     // New indices in the same colours (a palette entry no pixel uses was
     // set) make no frame; the pending picture takes them on.
     if (m_has_pending && same_colours(image, m_pending)) {
@@ -154,7 +200,8 @@ void GifRecorder::write_pending(uint64_t until_ms)
         fill_frame(m_pending, rect);
         if (!write(rect, m_pending.palette, static_cast<int>(std::min<uint64_t>(delay_cs, kGifMaxDelayCs))))
             return;
-        note_shown(m_pending, rect);
+        m_written = m_pending;
+        m_has_written = true;
     }
     delay_cs -= std::min<uint64_t>(delay_cs, kGifMaxDelayCs);
     // A longer stillness than one frame can carry goes on in pause frames.
@@ -186,55 +233,42 @@ bool GifRecorder::write(const GifRect& rect, const Palette& palette, int delay_c
 
 GifRect GifRecorder::changed_rect(const ScreenImage& image) const
 {
-    const Colours colours = colour_values(image.palette);
-    int left = kScreenWidth;
-    int right = -1;
-    int top = kScreenHeight;
-    int bottom = -1;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const size_t row = static_cast<size_t>(y) * kScreenWidth;
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (colours[image.pixels[row + x] & 0x0F] != m_shown[row + x]) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first < 0)
-            continue;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    if (right < 0)
-        return {};
-    return GifRect { left, top, right - left + 1, bottom - top + 1 };
+    if (!m_has_written)
+        return GifRect { 0, 0, kScreenWidth, kScreenHeight };
+    const uint8_t* now = image.pixels.data();
+    const uint8_t* before = m_written.pixels.data();
+    if (image.palette == m_written.palette)
+        return box_of(now, before, true, [&](size_t i) { return now[i] != before[i]; });
+    const Colours now_colours = colour_values(image.palette);
+    const Colours before_colours = colour_values(m_written.palette);
+    return box_of(now, before, false,
+        [&](size_t i) { return now_colours[now[i] & 0x0F] != before_colours[before[i] & 0x0F]; });
 }
 
 void GifRecorder::fill_frame(const ScreenImage& image, const GifRect& rect)
 {
-    const Colours colours = colour_values(image.palette);
     m_frame.resize(static_cast<size_t>(rect.width) * rect.height);
-    size_t out = 0;
-    for (int y = rect.top; y < rect.top + rect.height; ++y) {
-        const size_t row = static_cast<size_t>(y) * kScreenWidth;
-        for (int x = rect.left; x < rect.left + rect.width; ++x) {
-            const uint8_t index = image.pixels[row + x] & 0x0F;
-            m_frame[out++] = colours[index] == m_shown[row + x] ? kGifUnchanged : index;
+    const size_t width = static_cast<size_t>(rect.width);
+    const bool same_palette = m_has_written && image.palette == m_written.palette;
+    const Colours now_colours = colour_values(image.palette);
+    const Colours before_colours = colour_values(m_written.palette);
+    for (int y = 0; y < rect.height; ++y) {
+        const size_t at = static_cast<size_t>(rect.top + y) * kScreenWidth + static_cast<size_t>(rect.left);
+        const uint8_t* now = image.pixels.data() + at;
+        const uint8_t* before = m_written.pixels.data() + at;
+        uint8_t* out = m_frame.data() + static_cast<size_t>(y) * width;
+        // Most rows of a box around changes far apart are untouched.
+        if (same_palette && std::memcmp(now, before, width) == 0) {
+            std::memset(out, kGifUnchanged, width);
+            continue;
         }
-    }
-}
-
-void GifRecorder::note_shown(const ScreenImage& image, const GifRect& rect)
-{
-    const Colours colours = colour_values(image.palette);
-    for (int y = rect.top; y < rect.top + rect.height; ++y) {
-        const size_t row = static_cast<size_t>(y) * kScreenWidth;
-        for (int x = rect.left; x < rect.left + rect.width; ++x)
-            m_shown[row + x] = colours[image.pixels[row + x] & 0x0F];
+        for (size_t x = 0; x < width; ++x) {
+            const uint8_t index = now[x] & 0x0F;
+            const bool unchanged = same_palette
+                ? index == (before[x] & 0x0F)
+                : m_has_written && now_colours[index] == before_colours[before[x] & 0x0F];
+            out[x] = unchanged ? kGifUnchanged : index;
+        }
     }
 }
 

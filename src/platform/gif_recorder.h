@@ -72,10 +72,11 @@ private:
     void take(ScreenImage& image, uint64_t at_ms);
     // Writes the waiting picture as a frame shown until until_ms.
     void write_pending(uint64_t until_ms);
-    // The changed pixels against what the frames so far leave on screen.
+    // The box around the pixels whose colour the image changes against
+    // what the frames so far leave on screen.
     GifRect changed_rect(const ScreenImage& image) const;
+    // The box's pixels, those that keep their colour transparent.
     void fill_frame(const ScreenImage& image, const GifRect& rect);
-    void note_shown(const ScreenImage& image, const GifRect& rect);
     bool write(const GifRect& rect, const Palette& palette, int delay_cs);
     uint64_t look_time(uint64_t index) const;
     uint64_t min_gap_ms() const;
@@ -92,10 +93,12 @@ private:
     ScreenImage m_pending;
     bool m_has_pending = false;
     uint64_t m_pending_ms = 0;
-    // The EGA colour value of each pixel as the frames written so far leave
-    // it (0xFF before the first frame); palette changes recolour pixels
-    // whose indices stay, so frames are compared in colours.
-    std::vector<uint8_t> m_shown;
+    // The picture the frames written so far leave on screen: the last one
+    // written, since each frame holds every pixel whose colour changed.
+    // Palette changes recolour pixels whose indices stay, so pictures in
+    // different palettes are compared in colours.
+    ScreenImage m_written;
+    bool m_has_written = false;
     std::vector<uint8_t> m_frame;
     ScreenImage m_looked;
     // Centiseconds of delay written so far: each frame's delay is the
