@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,27 +21,16 @@
 namespace {
 
 using tavo::bench::median_of;
-using tavo::bench::QuietConsole;
+using tavo::bench::timed_headless_run;
 
 // Processor milliseconds of one viewer run over one file.
 double run_once(const std::string& file, const std::string& out_dir, bool canvas)
 {
-    tavo::platform::HeadlessFrontEnd headless({}, "");
-    const tavo::platform::PlatformServices& base = headless.services();
-    QuietConsole console;
-    tavo::platform::PlatformServices services { base.clock, base.keyboard, base.mouse, base.speaker,
-        base.presentation, base.files, base.launcher, base.environment, console, base.process };
-    tavo::startup::ViewerOptions options;
-    options.png_dir = out_dir;
-    options.headless = true;
-    options.max_seconds_for_waits = true; // as tavo --headless
-    options.canvas = canvas;
-    const std::clock_t start = std::clock();
-    {
-        tavo::startup::Viewer viewer(services, options);
-        viewer.program_main({ "/p0", file });
-    }
-    return 1000.0 * static_cast<double>(std::clock() - start) / static_cast<double>(CLOCKS_PER_SEC);
+    return timed_headless_run(
+        { "/p0", file }, [&](tavo::platform::HeadlessFrontEnd&, tavo::startup::ViewerOptions& options) {
+            options.png_dir = out_dir;
+            options.canvas = canvas;
+        });
 }
 
 // The height in a PNG's header, 0 when it cannot be read.

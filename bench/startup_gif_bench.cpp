@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <gif_lib.h>
 #include <sstream>
@@ -23,30 +22,18 @@
 namespace {
 
 using tavo::bench::median_of;
-using tavo::bench::QuietConsole;
+using tavo::bench::timed_headless_run;
 
-// Processor milliseconds of one viewer run over one file.
 double run_once(const std::vector<std::string>& args, const std::string& out_dir, bool gif)
 {
-    tavo::platform::HeadlessFrontEnd headless({}, "");
-    const tavo::platform::PlatformServices& base = headless.services();
-    QuietConsole console;
-    tavo::platform::PlatformServices services { base.clock, base.keyboard, base.mouse, base.speaker,
-        base.presentation, base.files, base.launcher, base.environment, console, base.process };
-    tavo::startup::ViewerOptions options;
-    options.png_dir = out_dir;
-    options.headless = true;
-    options.max_seconds_for_waits = true; // as tavo --headless
-    if (gif) {
-        options.gif_target = out_dir;
-        options.gif_recorder = &headless.gif_recorder(tavo::platform::GifRecorder::kDefaultFps);
-    }
-    const std::clock_t start = std::clock();
-    {
-        tavo::startup::Viewer viewer(services, options);
-        viewer.program_main(args);
-    }
-    return 1000.0 * static_cast<double>(std::clock() - start) / static_cast<double>(CLOCKS_PER_SEC);
+    return timed_headless_run(
+        args, [&](tavo::platform::HeadlessFrontEnd& headless, tavo::startup::ViewerOptions& options) {
+            options.png_dir = out_dir;
+            if (gif) {
+                options.gif_target = out_dir;
+                options.gif_recorder = &headless.gif_recorder(tavo::platform::GifRecorder::kDefaultFps);
+            }
+        });
 }
 
 int gif_frames(const std::string& path)

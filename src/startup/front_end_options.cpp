@@ -7,6 +7,20 @@
 
 namespace tavo::startup {
 
+namespace {
+
+    // The whole text as a number of digits, nothing before or after.
+    std::optional<uint32_t> whole_number(const std::string& text)
+    {
+        uint32_t number = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return std::nullopt;
+        return number;
+    }
+
+} // namespace
+
 FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
 {
     FrontEndOptions options;
@@ -78,26 +92,22 @@ FrontEndOptions parse_front_end_options(const std::vector<std::string>& args)
         } else if (name == "--fps") {
             if (!take_value())
                 return options;
-            int fps = 0;
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), fps);
-            if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size()
-                || fps < 1 || fps > platform::GifRecorder::kMaxFps) {
+            const auto fps = whole_number(value);
+            if (!fps || *fps == 0 || *fps > static_cast<uint32_t>(platform::GifRecorder::kMaxFps)) {
                 options.error = "--fps needs a whole number from 1 to "
                     + std::to_string(platform::GifRecorder::kMaxFps);
                 return options;
             }
-            options.gif_fps = fps;
+            options.gif_fps = static_cast<int>(*fps);
         } else if (name == "--max-seconds") {
             if (!take_value())
                 return options;
-            uint32_t seconds = 0;
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (value.empty() || result.ec != std::errc() || result.ptr != value.data() + value.size()
-                || seconds == 0) {
+            const auto seconds = whole_number(value);
+            if (!seconds || *seconds == 0) {
                 options.error = "--max-seconds needs a whole number of seconds above 0";
                 return options;
             }
-            options.max_seconds = seconds;
+            options.max_seconds = *seconds;
         } else if (name == "--date") {
             if (!take_value())
                 return options;

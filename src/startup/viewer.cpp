@@ -401,7 +401,11 @@ bool Viewer::write_png(const std::string& file_name)
 
 bool Viewer::begin_animation(const std::string& file_name)
 {
-    const std::string problem = m_animation.begin(file_name, m_platform.clock.milliseconds());
+    return animation_fine(m_animation.begin(file_name, m_platform.clock.milliseconds()));
+}
+
+bool Viewer::animation_fine(const std::string& problem)
+{
     if (problem.empty())
         return true;
     error_message(problem);
@@ -415,12 +419,7 @@ bool Viewer::end_animation()
         return true;
     platform::ScreenImage final_image;
     paint_screen_image(m_picture->screen(), false, final_image);
-    const std::string problem = m_animation.end(final_image, m_platform.clock.milliseconds());
-    if (problem.empty())
-        return true;
-    error_message(problem);
-    m_faults.note(RunFault::not_written);
-    return false;
+    return animation_fine(m_animation.end(final_image, m_platform.clock.milliseconds()));
 }
 
 void Viewer::finish_recording()

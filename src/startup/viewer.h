@@ -143,6 +143,8 @@ private:
     // false when the animation was not made or not written whole.
     bool begin_animation(const std::string& file_name);
     bool end_animation();
+    // Says what went wrong with an animation, if anything: true when nothing.
+    bool animation_fine(const std::string& problem);
     void play_help();
     // Shows the screen now; refresh_screen only when it changed (idle passes).
     void present();

@@ -16,6 +16,7 @@
 #include "platform/gif_recorder.h"
 #include "platform/virtual_clock.h"
 #include "support/gif_reading.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -28,26 +29,9 @@ using tavo::platform::ScreenImage;
 using tavo::platform::VirtualClock;
 using tavo::testing::GifReadBack;
 using tavo::testing::read_gif;
+using tavo::testing::TempDir;
 
 constexpr Palette kDefaultPalette { 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63 };
-
-class TempGifDir {
-public:
-    TempGifDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavo-gif-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempGifDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // A screen the test draws on, which the recorder looks at.
 struct FakeScreen {
@@ -135,7 +119,7 @@ TEST(GifRecorder, FramesFollowVirtualTimeHoweverTheClockMoves)
         { 5000, [](FakeScreen& s) { s.fill(600, 300, 40, 50, 2); } }, // on a look's time: seen there
         { 5010, [](FakeScreen& s) { s.fill(0, 349, 1, 1, 9); } },
     };
-    TempGifDir dir;
+    TempDir dir;
     std::vector<std::string> files;
     for (const int step_ms : { 1, 7, 0 }) {
         SCOPED_TRACE(step_ms);
@@ -189,7 +173,7 @@ TEST(GifRecorder, FrameRateSetsTheLooksAndDelaysAddUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fps);
-        TempGifDir dir;
+        TempDir dir;
         // A picture that changes every millisecond for one second.
         std::vector<Drawing> drawings;
         for (uint64_t ms = 1; ms <= 1000; ++ms)
@@ -224,7 +208,7 @@ TEST(GifRecorder, PaletteChangesRecolourThroughTheirOwnTable)
         { 1000, [](FakeScreen& s) { s.image.palette[9] = 36; } }, // unused entry
         { 2000, [](FakeScreen& s) { s.image.palette[2] = 63; } },
     };
-    TempGifDir dir;
+    TempDir dir;
     FakeScreen screen;
     GifRecorder recorder;
     EXPECT_EQ(record(dir / "p.gif", drawings, 2500, 0, screen, recorder).outcome, GifOutcome::whole);
@@ -251,7 +235,7 @@ TEST(GifRecorder, LongStillnessIsCarriedOnInPauseFrames)
         { 0, [](FakeScreen& s) { s.fill(0, 0, 8, 8, 14); } },
         { 700'000, [](FakeScreen& s) { s.fill(8, 8, 8, 8, 12); } },
     };
-    TempGifDir dir;
+    TempDir dir;
     FakeScreen screen;
     GifRecorder recorder;
     EXPECT_EQ(record(dir / "l.gif", drawings, 700'000, 0, screen, recorder).outcome, GifOutcome::whole);
@@ -268,7 +252,7 @@ TEST(GifRecorder, LongStillnessIsCarriedOnInPauseFrames)
 // What goes wrong, and what is left on disk.
 TEST(GifRecorder, FailuresAndTheSizeBound)
 {
-    TempGifDir dir;
+    TempDir dir;
     const std::string into_full = dir / "full.gif";
     std::filesystem::create_symlink("/dev/full", into_full);
     enum class Left { nothing, whole_gif, untouched };
