@@ -65,6 +65,15 @@ void SceneQueue::scene_queue_run()
     m_links->cmdbuf_refresh();
 }
 
+void SceneQueue::charge_bytes_played(long count)
+{
+    m_uncharged_bytes += count;
+    if (m_uncharged_bytes < kBytesPerMs)
+        return;
+    m_links->scene_time_spent(static_cast<int>(m_uncharged_bytes / kBytesPerMs));
+    m_uncharged_bytes %= kBytesPerMs;
+}
+
 void SceneQueue::scene_abandon()
 {
     if (m_modal->task != this)
@@ -107,6 +116,7 @@ void SceneQueue::scene_player_run()
                 break;
             }
         }
+        charge_bytes_played(i);
         if (m_scene && !modal_pending() && count < kBlockBytes) {
             m_sink.stream_feed_byte(0);
             scene_close();

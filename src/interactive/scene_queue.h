@@ -31,11 +31,17 @@ public:
     // queued it usually ends a RIP line, which leaves the dispatcher inside
     // that line, where the scene's first "!|" would be taken for text.
     virtual void dispatcher_line_start() { }
+    // Milliseconds the machine spent reading and drawing the scene's bytes.
+    virtual void scene_time_spent(int /*ms*/) { }
 };
 
 class SceneQueue final : public terminal::ModalTask {
 public:
     static constexpr int kBlockBytes = 512;
+    // Scenes are read and drawn at this pace (16 KB a second, a quick
+    // machine of the time): charged to the clock, it bounds what a scene
+    // that queues itself costs per second of a time limit.
+    static constexpr int kBytesPerMs = 16;
 
     SceneQueue(storage::Cache& cache, terminal::ByteSink& sink);
     SceneQueue(const SceneQueue&) = delete;
@@ -67,6 +73,7 @@ public:
 
 private:
     void scene_close() { m_scene.reset(); }
+    void charge_bytes_played(long count);
 
     storage::Cache& m_cache;
     terminal::ByteSink& m_sink;
@@ -76,6 +83,8 @@ private:
     terminal::ModalCallback* m_modal = &m_own_modal;
     std::unique_ptr<platform::File> m_scene;
     bool m_scene_starting = false;
+    // Bytes played but not yet charged as a whole millisecond.
+    long m_uncharged_bytes = 0;
 };
 
 } // namespace tavo::interactive

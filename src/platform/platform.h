@@ -35,6 +35,11 @@ public:
     // its event queue for at most max_ms; the headless one advances its
     // virtual clock instead.
     virtual void idle(int max_ms) = 0;
+    // Time the original machine spent working rather than waiting. A real
+    // clock has moved by it already; the virtual one moves now, so that work
+    // repeated without end (a scene that queues itself) still reaches a time
+    // limit at a bounded cost.
+    virtual void spend(int /*ms*/) { }
     // The local date and time. Clocks without a calendar of their own show
     // the fixed default date, so that runs on them repeat.
     virtual LocalTime local_time() { return civil_from_seconds(kDefaultDateSeconds); }

@@ -47,6 +47,11 @@ public:
         advance_to(m_now_ms + (max_ms > 0 ? static_cast<uint64_t>(max_ms) : 1u));
     }
     void advance_ms(uint64_t ms) { advance_to(m_now_ms + ms); }
+    void spend(int ms) override
+    {
+        if (ms > 0)
+            advance_to(m_now_ms + static_cast<uint64_t>(ms));
+    }
     // The watcher is called at its times on the way whenever time moves;
     // nullptr for none.
     void watch(ClockWatcher* watcher) { m_watcher = watcher; }

@@ -570,12 +570,20 @@ void Viewer::show_file(
     present();
     const bool picture_written = m_options.png_dir.empty() || write_png(found.name);
     const bool animation_written = end_animation() && animation_begun;
-    const std::string sauce_text = sauce ? terminal::sauce_description(*sauce) : std::string();
+    // Appended in steps: GCC 12 misreads a sum with a leading literal as
+    // overlapping copies.
+    std::string outcome = cut ? "cut" : stream_end_word(m_run.stream_state);
+    if (!picture_written)
+        outcome += " no-png";
+    if (!animation_written)
+        outcome += " no-gif";
     // The SAUCE record's texts come from the file: shown escaped like names.
-    const std::string sauce_part = sauce_text.empty() ? std::string() : " " + shown_name(sauce_text);
-    report_line(found.name, bytes, seconds,
-        std::string(cut ? "cut" : stream_end_word(m_run.stream_state)) + (picture_written ? "" : " no-png")
-            + (animation_written ? "" : " no-gif") + sauce_part);
+    if (const std::string sauce_text = sauce ? terminal::sauce_description(*sauce) : std::string();
+        !sauce_text.empty()) {
+        outcome += ' ';
+        outcome += shown_name(sauce_text);
+    }
+    report_line(found.name, bytes, seconds, outcome);
 }
 
 int Viewer::shutdown()

@@ -175,8 +175,9 @@ public:
 // directory of the in-memory file system.
 class MemorySceneLinks final : public SceneQueueLinks {
 public:
-    explicit MemorySceneLinks(platform::FileSystem& files)
+    MemorySceneLinks(platform::FileSystem& files, platform::Clock& clock)
         : m_files(files)
+        , m_clock(clock)
     {
     }
     std::unique_ptr<platform::File> scene_open(const std::string& name) override
@@ -187,11 +188,18 @@ public:
                     : m_files.open(name + ".RIP", platform::OpenMode::read, platform::Share::deny_write);
     }
     void dispatcher_line_start() override { ++line_starts; }
+    void scene_time_spent(int ms) override
+    {
+        spent_ms += ms;
+        m_clock.spend(ms);
+    }
     std::vector<std::string> opened;
     int line_starts = 0;
+    int spent_ms = 0;
 
 private:
     platform::FileSystem& m_files;
+    platform::Clock& m_clock;
 };
 
 struct Level1Rig {
@@ -203,7 +211,7 @@ struct Level1Rig {
     RecordingQueries queries { log, store.cache };
     RecordingLevel1Links links { log };
     RecordingSink sink;
-    MemorySceneLinks scene_links { store.files };
+    MemorySceneLinks scene_links { store.files, draw.clock };
     SceneQueue scenes { store.cache, sink };
     RipLevel1 level1 { RipLevel1Parts { draw.device, draw.text, draw.window, store.cache, store.files,
         store.settings, draw.display, clipboard, regions, queries, scenes, links } };

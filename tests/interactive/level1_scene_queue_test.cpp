@@ -133,6 +133,22 @@ namespace {
         EXPECT_EQ(rig.sink.bytes, std::string("aQ") + scene + '\0' + "b" + '\0');
     }
 
+    TEST_F(Level1SceneQueueTest, SceneThatQueuesItselfSpendsTimeEachRound)
+    {
+        // 1,600 bytes: 100 ms of reading and drawing a round, besides the
+        // pump's wait between modal steps. Free rounds would come every
+        // wait, a hundred in the second the limit allows.
+        rig.add_file("LOOP.RIP", "Q" + std::string(1599, 'x'));
+        pump.set_time_limit_ms(1000);
+        play("Q", { "00000000LOOP" });
+        EXPECT_TRUE(pump.last_stats().cut_by_time_limit);
+        EXPECT_GE(rig.scene_links.opened.size(), 8u);
+        EXPECT_LE(rig.scene_links.opened.size(), 12u);
+        // Every round played whole was charged; the last one opened may
+        // have been cut.
+        EXPECT_GE(rig.scene_links.spent_ms, (static_cast<int>(rig.scene_links.opened.size()) - 1) * 100);
+    }
+
     TEST_F(Level1SceneQueueTest, AbandonDropsOnlyAWaitingScene)
     {
         rig.add_file("ONE.RIP", "1");

@@ -73,9 +73,10 @@ private:
 // name.
 class SceneConnections final : public interactive::SceneQueueLinks {
 public:
-    SceneConnections(platform::FileSystem& files, core::Settings& settings, terminal::FaultReporter& faults,
-        terminal::Dispatcher& dispatcher)
+    SceneConnections(platform::FileSystem& files, platform::Clock& clock, core::Settings& settings,
+        terminal::FaultReporter& faults, terminal::Dispatcher& dispatcher)
         : m_files(files)
+        , m_clock(clock)
         , m_settings(settings)
         , m_faults(faults)
         , m_dispatcher(dispatcher)
@@ -90,9 +91,11 @@ public:
     void cmdbuf_reset() override { m_dispatcher.cmdbuf_reset(); }
     void cmdbuf_refresh() override { m_dispatcher.cmdbuf_refresh(); }
     void dispatcher_line_start() override { m_dispatcher.dispatcher_line_start(); }
+    void scene_time_spent(int ms) override { m_clock.spend(ms); }
 
 private:
     platform::FileSystem& m_files;
+    platform::Clock& m_clock;
     core::Settings& m_settings;
     terminal::FaultReporter& m_faults;
     terminal::Dispatcher& m_dispatcher;

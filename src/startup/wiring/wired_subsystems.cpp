@@ -47,7 +47,7 @@ WiredSubsystems::WiredSubsystems(
           m_display.text_window(), shared.cache, platform.files, shared.settings, shared.display, m_icons,
           m_regions, m_dialogs, m_scenes, m_notices })
     , m_level1_links(m_key_port, m_dispatcher, m_buttons, m_regions)
-    , m_scene_links(platform.files, shared.settings, m_faults, m_dispatcher)
+    , m_scene_links(platform.files, platform.clock, shared.settings, m_faults, m_dispatcher)
     , m_button_links(m_display.text_window(), m_dispatcher)
     , m_region_links(m_display.text_window(), m_display.start(), m_dispatcher, m_dialogs)
     , m_interactive_ports(m_regions, m_scenes)
