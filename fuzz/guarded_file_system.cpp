@@ -1,19 +1,57 @@
 #include "guarded_file_system.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace tavo::fuzzing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+    // "TAVO$" + tag + ".$AV" as the last part of a DOS or host path, in any case.
+    bool names_work_file(const std::string& path)
+    {
+        const size_t slash = path.find_last_of("/\\:");
+        std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name.size() > 9 && name.starts_with("TAVO$") && name.ends_with(".$AV");
+    }
+
+} // namespace
 
 std::unique_ptr<platform::File> GuardedFileSystem::open(
     const std::string& dos_path, platform::OpenMode mode, platform::Share share)
 {
     if (mode != platform::OpenMode::read)
         guard_change(dos_path, mode != platform::OpenMode::read_write);
+    else if (!m_work_file_contents.empty())
+        damage_work_file(dos_path);
     return m_real.open(dos_path, mode, share);
+}
+
+bool GuardedFileSystem::rename(const std::string& from, const std::string& to)
+{
+    guard_change(from, false);
+    guard_change(to, true);
+    return m_real.rename(from, to);
+}
+
+void GuardedFileSystem::damage_work_file(const std::string& dos_path)
+{
+    if (!names_work_file(dos_path))
+        return;
+    const std::optional<std::string> host = m_real.resolve(dos_path);
+    if (!host)
+        return;
+    guard_host_path(dos_path, *host);
+    const std::string& bytes = m_work_file_contents[m_next_content++ % m_work_file_contents.size()];
+    std::ofstream(*host, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool GuardedFileSystem::remove(const std::string& dos_path)

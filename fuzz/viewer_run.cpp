@@ -69,6 +69,7 @@ int run_viewer(const ViewerRun& run)
     for (const auto& file : run.files)
         dir.write(file.name, file.bytes);
     FuzzPlatform platform(dir.path(), run.keys);
+    platform.files.set_work_file_contents(run.work_file_contents);
     startup::ViewerOptions options;
     options.headless = true;
     options.max_seconds = kFuzzMaxSeconds;

@@ -25,6 +25,9 @@ struct ViewerRun {
     std::vector<RunFile> files;
     std::vector<std::string> args;
     std::string keys; // the --keys notation
+    // When given, each work file the run reads is overwritten with the next
+    // of these first (see GuardedFileSystem).
+    std::vector<std::string> work_file_contents {};
 };
 
 // The fuzzed input as file contents.

@@ -18,7 +18,7 @@ tavo_setup
 seconds="${1:-300}"
 [ $# -gt 0 ] && shift
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(stream icon chr_font config)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(stream icon chr_font config variables work_files)
 
 # Seeds that live elsewhere in the tree, beside each harness's own.
 extra_seeds() {
