@@ -24,10 +24,10 @@ struct Settings {
     int16_t paging_count = -1;
     int16_t message_handling = 0;
     int16_t mouse_state = 0;
-    int16_t sleep_timeout = 0;
+    int16_t sleep_timeout = 0; // seconds; 0 none
     int16_t leave_graphics = 0;
     int16_t end_wait = 0;
-    int16_t baud_divisor = 0;
+    int16_t baud_divisor = 0; // 115200 / baud rate; 0 no simulation
     std::string program_dir;
     std::string icon_dir;
     std::string font_dir;
@@ -65,7 +65,7 @@ struct DisplayState {
     bool floodfill_enabled = true;
     bool cursor_suppressed = false;
     bool reset_requested = false;
-    uint32_t rip_quiet_until = 0; // tick time; 0 none
+    uint32_t rip_quiet_until = 0; // BIOS ticks (18.2 a second) since start; 0 none
 };
 
 } // namespace tavo::core

@@ -237,7 +237,7 @@ void RipLevel0::execute_level0(char letter, std::string_view params)
         break;
     case '=':
         if (parse(params, 4))
-            m_device.setlinestyle(p[0], static_cast<uint16_t>(p[1] * 1296 + p[2]), p[3]);
+            m_device.setlinestyle(p[0], meganum_join(p[1], p[2]), p[3]);
         break;
     case 'S':
         if (parse(params, 2))

@@ -40,6 +40,16 @@ bool is_meganum_digit(char c);
 // width 2 gives 36.
 int16_t meganum_decode(std::string_view text, int width);
 
+// A four-digit field decoded as two two-digit parameters: the upper pair
+// counts in units of 36 x 36.
+inline constexpr int kMeganumPairWeight = 36 * 36;
+
+// Joins the two halves of a four-digit field decoded as two parameters.
+inline uint16_t meganum_join(int upper, int lower)
+{
+    return static_cast<uint16_t>(upper * kMeganumPairWeight + lower);
+}
+
 // Decodes count two-digit MegaNums (at most nine) into the first count slots.
 // Every parameter but the last must be two digits, else the call fails at once
 // (slots already written keep their new values). The last is decoded whatever

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/rip_params.h"
 #include "interactive/button_parts.h"
 
 namespace tavo::interactive {
@@ -49,7 +50,7 @@ void Buttons::button_style_set(std::span<const int16_t, kStyleWords> values)
         m_style.words[i] = static_cast<uint16_t>(values[i]);
     m_style[W::group] = static_cast<uint16_t>(m_style[W::group] + 1);
     m_style[W::flags2] &= 0x3FFF; // the top two bits belong to mouse fields
-    m_style[W::flags] = static_cast<uint16_t>(m_style[W::flags] * 1296 + m_style[W::flags_low]);
+    m_style[W::flags] = graphics::meganum_join(m_style[W::flags], m_style[W::flags_low]);
 }
 
 void Buttons::button_style_clear()
