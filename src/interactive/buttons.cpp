@@ -266,7 +266,7 @@ void Buttons::draw_label(const Frame& f, const RegionRecord& region, std::string
     const ButtonStyle& style)
 {
     std::string label(label_text);
-    const bool expanded = label.find('$') != std::string::npos;
+    const bool expanded = (mode & kButtonVerbatimLabel) == 0 && label.find('$') != std::string::npos;
     if (expanded)
         label = graphics::expand_rip_text(label, m_expander);
 

@@ -196,6 +196,10 @@ inline constexpr int kButtonRectIsFace = 2;
 inline constexpr int kButtonFull = 4;
 inline constexpr int kButtonAbsolute = 8;
 inline constexpr int kButtonMarkHotKey = 16;
+// The label is drawn as given, its "$" references not expanded: a notice
+// shows a text that has been expanded once already, and must not run its
+// actions again.
+inline constexpr int kButtonVerbatimLabel = 32;
 
 class ButtonDrawer {
 public:

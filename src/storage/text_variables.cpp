@@ -104,11 +104,6 @@ void TextVariables::expand_text(std::size_t from)
     ScanState state = ScanState::text;
     std::size_t start = 0;
     std::size_t i = from;
-    // Where the scan stopped for a dialog; the text is stored as it is then.
-    auto suspend = [&](std::size_t answer_position) {
-        set_record_bytes(m_cache, kKeyExpandText, text);
-        m_neighbours.dialogs->set_answer_position(static_cast<uint16_t>(answer_position));
-    };
     while (i < text.size()) {
         const char c = text[i];
         switch (state) {
@@ -137,9 +132,14 @@ void TextVariables::expand_text(std::size_t from)
                 text.erase(start, i - start + 1);
                 m_cache.cache_delete(kKeyResult);
                 const bool was_pending = m_neighbours.dialogs->modal_pending();
+                // The text as it resumes, without the reference: a dialog
+                // the name opens parks the record with the page's work
+                // records and gives it back when it is answered.
+                if (!was_pending)
+                    set_record_bytes(m_cache, kKeyExpandText, text);
                 evaluate_variable(name, mode, 0);
                 if (!was_pending && m_neighbours.dialogs->modal_pending()) {
-                    suspend(start);
+                    m_neighbours.dialogs->set_answer_position(static_cast<uint16_t>(start));
                     return;
                 }
                 const std::string value = result_text();

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/notices.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "storage/cache.h"
@@ -54,7 +55,7 @@ public:
     // default.
     void set_file_name(std::string name);
     const std::string& file_name() const { return m_file_name; }
-    void set_notices(VariableNotices* notices) { m_notices = notices ? notices : &m_null_notices; }
+    void set_notices(core::Notices* notices) { m_notices = notices ? notices : &m_null_notices; }
 
     // The stores' part of lookup_variable. Answers 1 when a store holds the
     // name (for a fetch, and in the file for operation kLookupRemove), with
@@ -90,8 +91,8 @@ private:
     platform::FileSystem& m_files;
     const core::Settings& m_settings;
     std::string m_file_name = kDefaultVariableFile;
-    VariableNotices m_null_notices;
-    VariableNotices* m_notices = &m_null_notices;
+    core::Notices m_null_notices;
+    core::Notices* m_notices = &m_null_notices;
     int m_marker = kMarkerNone;
     bool m_write_failure_reported = false;
 };

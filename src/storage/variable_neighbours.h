@@ -128,14 +128,6 @@ public:
     virtual void pause_tenths(int /*tenths*/) { }
 };
 
-// Messages to the user about the variable files (a file that cannot be
-// written). The notice box fills it.
-class VariableNotices {
-public:
-    virtual ~VariableNotices() = default;
-    virtual void notice_text(std::string_view /*text*/) { }
-};
-
 // The six sound effects; each plays only when sound may play.
 enum class SoundEffect {
     beep,

@@ -36,7 +36,7 @@ class RecordingNeighbours final : public ScreenStateActions,
                                   public VariableScreen,
                                   public VariableTerminal,
                                   public VariableSounds,
-                                  public VariableNotices {
+                                  public core::Notices {
 public:
     CallLog log;
     TextWindowFacts window;
@@ -94,7 +94,10 @@ public:
         log.add("sound " + std::to_string(static_cast<int>(effect)));
     }
 
-    void notice_text(std::string_view text) override { log.add("notice " + std::string(text)); }
+    void notice_box(std::string_view text, int /*length*/) override
+    {
+        log.add("notice " + std::string(text));
+    }
 
 private:
     static std::string slot_text(char slot) { return slot == 0 ? std::string("0") : std::string(1, slot); }

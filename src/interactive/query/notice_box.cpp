@@ -147,7 +147,8 @@ void QueryDialogs::notice_box(std::string_view text, int length)
         panel[W::flags] = static_cast<uint16_t>(panel[W::flags] & ~kLabelShadow);
         panel[W::surface_color] = length >= 0 ? 2 : 7;
         panel[W::label_color] = length >= 0 ? 15 : 0;
-        draw_button((max_x - w) / 2, y - 30, (max_x + w) / 2, y - 16, label, kDrawFull, panel);
+        draw_button(
+            (max_x - w) / 2, y - 30, (max_x + w) / 2, y - 16, label, kDrawFull | kButtonVerbatimLabel, panel);
         if (length >= 0) {
             ButtonStyle button = panel;
             button[W::surface_color] = 4;

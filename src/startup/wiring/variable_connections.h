@@ -1,8 +1,8 @@
 // The text variables' connections to the parts above the storage library:
 // the text window, graphics viewport, mouse regions and scene queue; the
-// terminal's pauses; the sound effects; the notices. Also the other way
-// round: RIP texts, button labels and stream codes reaching the variables,
-// and the option variables start-up stores.
+// terminal's pauses; the sound effects. Also the other way round: RIP texts,
+// button labels and stream codes reaching the variables, and the option
+// variables start-up stores.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/notices.h"
 #include "graphics/device/device.h"
 #include "graphics/rip_params.h"
 #include "graphics/text_window.h"
@@ -92,18 +91,6 @@ public:
 
 private:
     sound::SoundEffects& m_effects;
-};
-
-class VariableNoticeConnections final : public storage::VariableNotices {
-public:
-    explicit VariableNoticeConnections(core::Notices& notices)
-        : m_notices(notices)
-    {
-    }
-    void notice_text(std::string_view text) override { m_notices.notice_text(text); }
-
-private:
-    core::Notices& m_notices;
 };
 
 // RIP texts, button labels and "@NAME@" stream codes reach the variables.

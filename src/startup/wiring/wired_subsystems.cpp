@@ -62,7 +62,6 @@ WiredSubsystems::WiredSubsystems(
     , m_variable_screen(m_display.text_window(), m_display.device(), m_regions, m_scenes)
     , m_variable_terminal(m_dispatcher, m_pauses)
     , m_variable_sounds(m_effects)
-    , m_variable_notices(m_notices)
     , m_variable_links(m_variables)
     , m_option_store(m_variables)
 {
@@ -128,7 +127,7 @@ void WiredSubsystems::connect_variables()
     neighbours.terminal = &m_variable_terminal;
     neighbours.sounds = &m_variable_sounds;
     m_variables.connect(neighbours);
-    m_variable_files.set_notices(&m_variable_notices);
+    m_variable_files.set_notices(&m_notices);
 }
 
 } // namespace tavo::startup::wiring

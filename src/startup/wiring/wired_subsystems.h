@@ -167,7 +167,6 @@ private:
     VariableScreenConnections m_variable_screen;
     VariableTerminalConnections m_variable_terminal;
     VariableSoundConnections m_variable_sounds;
-    VariableNoticeConnections m_variable_notices;
     TextVariableLinks m_variable_links;
     OptionVariableStore m_option_store;
 };

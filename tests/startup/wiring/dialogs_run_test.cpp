@@ -40,6 +40,26 @@ std::string style(const std::string& flags, const std::string& group)
 const std::string kRadioScene = "!|1B" + style("0DMO", "01") + "|1U2S2S4G3C0000<>YES<>[1:]YES"
     + "|1U5K2S783C0000<>NO<>[1:]NO\r\n!|1B" + style("00ZK", "00") + "|1U8C2SA03C0000<>ASK<>[1]|#|#|#\r\n";
 
+// A two-digit base-36 number of a RIP command.
+std::string mega(int value)
+{
+    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return { digits[value / 36 % 36], digits[value % 36] };
+}
+
+// A button 60 pixels wide from x0, 100-120 high, with its label and the host
+// text it sends.
+std::string button(int x0, const std::string& label, const std::string& host_text)
+{
+    return "|1U" + mega(x0) + mega(100) + mega(x0 + 60) + mega(120) + "0000<>" + label + "<>" + host_text;
+}
+
+// Buttons of the plain style, live at once.
+std::string plain_buttons(const std::string& buttons)
+{
+    return "!|1B" + style("00ZK", "00") + buttons + "|#|#|#\r\n";
+}
+
 class DialogsRun : public tavo::testing::ViewerRunFixture {
 protected:
     // Plays the file with the keys; answers the pictures the script took.
@@ -113,12 +133,62 @@ TEST_F(DialogsRun, ButtonBeforeAnyRadioAsksForOne)
     EXPECT_EQ(differing(shots[0], shots[2]), 0);
 }
 
+// The notice of a host text that resolves its group, a pick list or an
+// entry field shows what a button sending that text literally shows: the
+// same picture. Each dialog and notice gives the scene back pixel for pixel
+// and the scene's buttons still answer.
+TEST_F(DialogsRun, EachDialogsAnswerIsShownAsTheTextItStandsFor)
+{
+    struct Case {
+        const char* name;
+        std::string scene;
+        // From the scene to the notice with the answer; keys wait for the
+        // dialog they answer to come up.
+        std::string keys;
+        std::string literal_click;
+        bool dialog_first; // a dialog comes up before the notice
+    };
+    const Case cases[] = {
+        { "radio YES, then the button sending its group",
+            kRadioScene + plain_buttons(button(400, "SAY", "YES")), "{click:130,110}{shot}{click:330,110}",
+            "{click:430,110}", false },
+        { "a pick list answered by its hot key",
+            plain_buttons(button(100, "PICK", "((Colour::_Red@R,_Green@G))") + button(200, "SAY", "G")),
+            "{click:130,110}{wait:200}{shot}G{wait:200}", "{click:230,110}", true },
+        { "an entry field for an undefined name",
+            plain_buttons(button(100, "ASK", "Hi $NAME$") + button(200, "SAY", "Hi Ann")),
+            "{click:130,110}{wait:200}{shot}Ann{Enter}{wait:200}", "{click:230,110}", true },
+        { "a typed answer that looks like a reference stays as typed",
+            plain_buttons(button(100, "ASK", "Hi $NAME$") + button(200, "SAY", "Hi $$X$$")),
+            "{click:130,110}{wait:200}{shot}$X${Enter}{wait:200}", "{click:230,110}", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 0 the scene, 1 after the first click (a radio set, or the dialog
+        // up), 2 the notice, 3 the scene again, 4 the literal's notice, 5
+        // the scene once more.
+        const std::vector<ScreenPng> shots = play(
+            "SCENE.RIP", c.scene, "{shot}" + c.keys + "{shot}x{shot}" + c.literal_click + "{shot}x{shot}");
+        ASSERT_EQ(shots.size(), 6u);
+        if (c.dialog_first) {
+            EXPECT_GT(differing(shots[0], shots[1]), 0);
+        }
+        EXPECT_EQ(notice_left(shots[1]), -1);
+        EXPECT_NE(notice_left(shots[2]), -1);
+        EXPECT_EQ(differing(shots[2], shots[4]), 0);
+        EXPECT_EQ(differing(c.dialog_first ? shots[0] : shots[1], shots[3]), 0);
+        EXPECT_EQ(differing(shots[3], shots[5]), 0);
+    }
+}
+
 TEST_F(DialogsRun, CursorPositionReplyIsANotice)
 {
     const std::vector<ScreenPng> shots = play("REPLY.ANS", "ab\x1b[6n", "{shot}x{shot}");
     ASSERT_EQ(shots.size(), 2u);
-    // "<>" and ESC "[1;3R": 8 characters, the narrowest box.
+    // "<>" and ESC "[1;3R": 8 characters, the narrowest box, and the red
+    // Continue button under it.
     EXPECT_EQ(notice_left(shots[0]), (639 - 200) / 2 + 1);
+    EXPECT_EQ(shots[0].at(225, 349 - 5), 4);
     EXPECT_EQ(notice_left(shots[1]), -1);
 }
 
