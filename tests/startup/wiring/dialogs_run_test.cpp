@@ -181,6 +181,50 @@ TEST_F(DialogsRun, EachDialogsAnswerIsShownAsTheTextItStandsFor)
     }
 }
 
+// Host texts as careless or hostile scenes write them: each run ends, the
+// dialogs it opens are answered by the keys given, the scene comes back
+// pixel for pixel, and its other button still answers.
+TEST_F(DialogsRun, BadHostTextsLeaveTheSceneAsItWas)
+{
+    const std::string notice = "x{wait:200}";
+    const std::string choose = "{Enter}{wait:200}";
+    std::string pieces;
+    for (int i = 0; i < 20; ++i)
+        pieces += "x{wait:50}";
+    std::string many_items = "((Many::";
+    for (int i = 0; i < 25; ++i)
+        many_items += "item" + std::to_string(i) + ",";
+    many_items += "last))";
+    struct Case {
+        const char* name;
+        std::string host_text;
+        std::string answers;
+    };
+    const Case cases[] = {
+        { "unclosed group block", "[1:YES", notice },
+        { "unclosed pick list", "((Pick::A,B", notice },
+        { "empty pick list", "(())", "" },
+        { "more items than fit", many_items, choose + notice },
+        { "an item wider than the screen", "((Wide::" + std::string(100, 'L') + ",B))", "" },
+        { "groups out of range and too many", "[~:]X[~][0123456789abcdefghijklmnopqrstuvwxyzXYZ]",
+            notice + notice },
+        { "nested pick lists", "((A::((B::C))))", choose + notice },
+        { "a second dialog after the first", "((A::x,y))((B::z,w))", choose + choose + notice },
+        { "a notice in twenty pieces", std::string(1500, 'N'), pieces },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ScreenPng> shots
+            = play("BAD.RIP", plain_buttons(button(100, "GO", c.host_text) + button(200, "SAY", "OK")),
+                "{shot}{click:130,110}{wait:200}" + c.answers + "{shot}{click:230,110}{wait:200}{shot}"
+                    + notice + "{shot}");
+        ASSERT_EQ(shots.size(), 4u);
+        EXPECT_EQ(differing(shots[0], shots[1]), 0);
+        EXPECT_NE(notice_left(shots[2]), -1);
+        EXPECT_EQ(differing(shots[0], shots[3]), 0);
+    }
+}
+
 TEST_F(DialogsRun, CursorPositionReplyIsANotice)
 {
     const std::vector<ScreenPng> shots = play("REPLY.ANS", "ab\x1b[6n", "{shot}x{shot}");
