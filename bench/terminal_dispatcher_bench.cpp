@@ -50,8 +50,7 @@ public:
         ++sequences;
         // ESC [ M starts a music string, as the ANSI layer does.
         if (m_dispatcher.command_text() == "M") {
-            m_dispatcher.cmdbuf_reset();
-            m_dispatcher.set_state(terminal::DispatcherState::music);
+            m_dispatcher.begin_music();
         }
         return true;
     }

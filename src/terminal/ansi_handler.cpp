@@ -90,8 +90,7 @@ void AnsiHandler::ansi_execute_string(std::string_view text)
         m_dispatcher.cmdbuf_append(static_cast<uint8_t>(c));
     }
     ansi_execute();
-    m_dispatcher.cmdbuf_reset();
-    m_dispatcher.set_state(DispatcherState::text);
+    m_dispatcher.end_sequence();
 }
 
 bool AnsiHandler::ansi_execute()
@@ -176,8 +175,7 @@ bool AnsiHandler::execute(std::string_view text)
         if (is_digit(text[0])) {
             m_window.textwin_insert_lines(-ansi_count(text));
         } else {
-            m_dispatcher.cmdbuf_reset();
-            m_dispatcher.set_state(DispatcherState::music);
+            m_dispatcher.begin_music();
         }
         return true;
     case 'S': // scroll up

@@ -171,21 +171,32 @@ private:
     Dispatcher& m_dispatcher;
 };
 
-const std::array<Dispatcher::Handler, kDispatcherStateCount> Dispatcher::kHandlers = {
-    &Dispatcher::on_text,
-    &Dispatcher::on_escape_parameters,
-    &Dispatcher::on_escape_introducer,
-    &Dispatcher::on_rip_command,
-    &Dispatcher::on_line_start,
-    &Dispatcher::on_rip_line,
-    &Dispatcher::on_ctrl_ab,
-    &Dispatcher::on_code_lead,
-    &Dispatcher::on_play_argument,
-    &Dispatcher::on_music,
-    &Dispatcher::on_colour_code,
-    &Dispatcher::on_tear_line,
-    &Dispatcher::on_ctrl_e,
-};
+constexpr std::array<Dispatcher::StateHandler, kDispatcherStateCount> Dispatcher::kHandlers = { {
+    { DispatcherState::text, &Dispatcher::on_text },
+    { DispatcherState::escape_parameters, &Dispatcher::on_escape_parameters },
+    { DispatcherState::escape_introducer, &Dispatcher::on_escape_introducer },
+    { DispatcherState::rip_command, &Dispatcher::on_rip_command },
+    { DispatcherState::line_start, &Dispatcher::on_line_start },
+    { DispatcherState::rip_line, &Dispatcher::on_rip_line },
+    { DispatcherState::ctrl_ab, &Dispatcher::on_ctrl_ab },
+    { DispatcherState::code_lead, &Dispatcher::on_code_lead },
+    { DispatcherState::play_argument, &Dispatcher::on_play_argument },
+    { DispatcherState::music, &Dispatcher::on_music },
+    { DispatcherState::colour_code, &Dispatcher::on_colour_code },
+    { DispatcherState::tear_line, &Dispatcher::on_tear_line },
+    { DispatcherState::ctrl_e, &Dispatcher::on_ctrl_e },
+} };
+
+// The handlers are looked up by the state's value.
+constexpr bool Dispatcher::handlers_follow_the_enum()
+{
+    for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+        if (static_cast<std::size_t>(kHandlers[i].state) != i) {
+            return false;
+        }
+    }
+    return true;
+}
 
 Dispatcher::Dispatcher(
     core::Settings& settings, core::DisplayState& display, core::RunState& run, storage::Cache& cache)
@@ -356,12 +367,13 @@ void Dispatcher::step(uint8_t byte)
         }
         m_ctrl_ab_bypass = false;
     }
+    static_assert(handlers_follow_the_enum(), "one handler per state, in the enum's order");
     const auto index = static_cast<std::size_t>(static_cast<int16_t>(m_state));
     if (index >= kHandlers.size()) {
         on_impossible_state();
         return;
     }
-    (this->*kHandlers[index])(byte);
+    (this->*kHandlers[index].handler)(byte);
 }
 
 // ---- Shared actions ----
@@ -426,6 +438,18 @@ void Dispatcher::play_music()
 {
     with_command_copy([this](std::string_view notes) { m_music->music_play(notes); });
     empty();
+}
+
+void Dispatcher::begin_music()
+{
+    empty();
+    m_state = DispatcherState::music;
+}
+
+void Dispatcher::end_sequence()
+{
+    empty();
+    m_state = DispatcherState::text;
 }
 
 void Dispatcher::begin_rip_command()

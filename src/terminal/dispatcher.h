@@ -46,7 +46,7 @@ enum class DispatcherState : int16_t {
     ctrl_e = 12, // after Ctrl-E at a line start
 };
 
-inline constexpr int kDispatcherStateCount = 13;
+inline constexpr int kDispatcherStateCount = static_cast<int>(DispatcherState::ctrl_e) + 1;
 
 class Dispatcher final : public ByteSink {
 public:
@@ -86,14 +86,23 @@ public:
     std::string_view command_text() { return m_cmdbuf.text(); }
     CommandText& command() { return m_cmdbuf; }
 
-    // What the ANSI layer reads and changes.
     DispatcherState state() const { return m_state; }
-    void set_state(DispatcherState state) { m_state = state; }
     uint8_t lead_char() const { return m_lead_char; }
+
+    // Transitions the ANSI layer asks for when a sequence it executes turns
+    // the bytes that follow into something else.
     // The next Ctrl-A or Ctrl-B is ordinary text.
     void set_ctrl_ab_bypass() { m_ctrl_ab_bypass = true; }
     // The bytes that follow are a RIP command (ESC "[" "|" with stripping).
     void begin_rip_command();
+    // The bytes that follow are ANSI music notes (ESC "[" "M").
+    void begin_music();
+    // A sequence given as a string is done: the bytes that follow are text.
+    void end_sequence();
+
+    // Puts the machine in any state, even one outside the enum, so that the
+    // guard against a corrupted state can be exercised.
+    void force_state(DispatcherState state) { m_state = state; }
 
     bool rip_line() const { return m_rip_line; }
     bool escape_pending() const { return m_escape_pending; }
@@ -108,7 +117,12 @@ public:
 
 private:
     using Handler = void (Dispatcher::*)(uint8_t);
-    static const std::array<Handler, kDispatcherStateCount> kHandlers;
+    struct StateHandler {
+        DispatcherState state;
+        Handler handler;
+    };
+    static const std::array<StateHandler, kDispatcherStateCount> kHandlers;
+    static constexpr bool handlers_follow_the_enum();
 
     class Entry;
 

@@ -95,8 +95,7 @@ namespace {
             const char final = text.back();
             const bool number = text[0] >= '0' && text[0] <= '9';
             if (final == 'M' && !number) {
-                m_dispatcher.cmdbuf_reset();
-                m_dispatcher.set_state(DispatcherState::music);
+                m_dispatcher.begin_music();
                 return true;
             }
             if ((final == '|' || final == '&') && m_settings.anti_stripping) {
@@ -121,11 +120,7 @@ namespace {
             m_dispatcher.dispatch_string({ copy.data(), length });
             return false;
         }
-        void ansi_execute_string(std::string_view) override
-        {
-            m_dispatcher.cmdbuf_reset();
-            m_dispatcher.set_state(DispatcherState::text);
-        }
+        void ansi_execute_string(std::string_view) override { m_dispatcher.end_sequence(); }
 
         // Some commands use the cache, as level-1 commands do.
         void rip_execute(std::string_view command) override

@@ -109,8 +109,7 @@ public:
         call("ansi(" + escaped(text) + ")");
         // As the ANSI layer does: "M" without a number starts a music string.
         if (text == "M") {
-            m_dispatcher.cmdbuf_reset();
-            m_dispatcher.set_state(DispatcherState::music);
+            m_dispatcher.begin_music();
         }
         return ansi_result;
     }

@@ -261,7 +261,7 @@ namespace {
     {
         DispatcherRig rig;
         rig.settings.text_suppressed = 1;
-        rig.dispatcher.set_state(static_cast<DispatcherState>(13));
+        rig.dispatcher.force_state(static_cast<DispatcherState>(13));
         rig.feed("x");
         EXPECT_EQ(
             rig.recorder.log(), R"x(alarm window_reset "*** TAVO internal logic error! ***" wait(3000))x");
@@ -269,7 +269,7 @@ namespace {
         EXPECT_TRUE(rig.run.abort_requested);
         EXPECT_EQ(rig.dispatcher.state(), DispatcherState::text);
 
-        rig.dispatcher.set_state(static_cast<DispatcherState>(-1));
+        rig.dispatcher.force_state(static_cast<DispatcherState>(-1));
         rig.recorder.clear();
         rig.feed("x");
         EXPECT_EQ(
