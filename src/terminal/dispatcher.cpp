@@ -115,16 +115,62 @@ namespace {
             { kCr, MusicAction::carriage_return },
         });
 
-    constexpr bool is_letter(uint8_t byte)
-    {
-        return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-    }
+    // State 1, escape parameters: a final byte ends them, a control or
+    // 8-bit byte breaks them off.
+    enum class ParameterAction : uint8_t { broken, parameter, final };
+    constexpr auto kParameterTable = byte_table<ParameterAction>(ParameterAction::broken,
+        {
+            { 0x20, 0x7E, ParameterAction::parameter },
+            { 'A', 'Z', ParameterAction::final },
+            { 'a', 'z', ParameterAction::final },
+            { '!', ParameterAction::final },
+            { '@', ParameterAction::final },
+            { '|', ParameterAction::final },
+            { '&', ParameterAction::final },
+        });
 
-    // Ends an escape sequence's parameters.
-    constexpr bool is_final(uint8_t byte)
-    {
-        return is_letter(byte) || byte == '!' || byte == '@' || byte == '|' || byte == '&';
-    }
+    // State 6, after Ctrl-A or Ctrl-B.
+    enum class CtrlAbAction : uint8_t { resume, command };
+    constexpr auto kCtrlAbTable
+        = byte_table<CtrlAbAction>(CtrlAbAction::resume, { { '|', CtrlAbAction::command } });
+
+    // State 7, after an "@" or "#" lead: "@X" or a letter of "@PLAY(".
+    enum class CodeLeadAction : uint8_t { other, ampersand, colour, play };
+    constexpr auto kCodeLeadTable = byte_table<CodeLeadAction>(CodeLeadAction::other,
+        {
+            { '&', CodeLeadAction::ampersand },
+            { 'X', CodeLeadAction::colour },
+            { 'P', CodeLeadAction::play },
+            { 'L', CodeLeadAction::play },
+            { 'A', CodeLeadAction::play },
+            { 'Y', CodeLeadAction::play },
+            { '(', CodeLeadAction::play },
+        });
+
+    // State 8, the argument of "@PLAY(".
+    enum class PlayAction : uint8_t { argument, close };
+    constexpr auto kPlayTable = byte_table<PlayAction>(PlayAction::argument, { { ')', PlayAction::close } });
+
+    // State 10, the two digits of "@X". Colour codes take upper-case
+    // hexadecimal digits only.
+    enum class ColourAction : uint8_t { not_digit, digit };
+    constexpr auto kColourTable = byte_table<ColourAction>(ColourAction::not_digit,
+        {
+            { '0', '9', ColourAction::digit },
+            { 'A', 'F', ColourAction::digit },
+        });
+
+    // State 11, a tear line: three dashes, then a blank or a control byte.
+    enum class TearAction : uint8_t { other, dash, blank };
+    constexpr auto kTearTable = byte_table<TearAction>(TearAction::other,
+        {
+            { 0x00, 0x20, TearAction::blank },
+            { '-', TearAction::dash },
+        });
+
+    // State 12, after Ctrl-E at a line start.
+    enum class CtrlEAction : uint8_t { other, pause };
+    constexpr auto kCtrlETable = byte_table<CtrlEAction>(CtrlEAction::other, { { kCr, CtrlEAction::pause } });
 
     // Colour codes take upper-case hexadecimal digits only.
     constexpr int hex_value(uint8_t byte)
@@ -507,7 +553,8 @@ void Dispatcher::on_text(uint8_t byte)
 
 void Dispatcher::on_escape_parameters(uint8_t byte)
 {
-    if (byte < 0x20 || byte > 0x7E) {
+    switch (kParameterTable[byte]) {
+    case ParameterAction::broken:
         m_state = DispatcherState::text;
         if (m_lead_char != 0) {
             put(m_lead_char);
@@ -515,12 +562,20 @@ void Dispatcher::on_escape_parameters(uint8_t byte)
         put('[');
         give_back_text_then(byte);
         return;
+    case ParameterAction::parameter:
+        if (m_cmdbuf.cmdbuf_append(byte)) {
+            return;
+        }
+        break; // a text too long to take more: execute what there is
+    case ParameterAction::final:
+        m_cmdbuf.cmdbuf_append(byte);
+        break;
     }
-    const bool stored = m_cmdbuf.cmdbuf_append(byte);
-    if (stored && !is_final(byte)) {
-        return;
-    }
-    // A final byte, or a text too long to take more: execute what there is.
+    execute_parameters();
+}
+
+void Dispatcher::execute_parameters()
+{
     m_state = m_return_state;
     if (m_settings.message_handling || !m_settings.text_suppressed) {
         const bool executed = m_ansi->ansi_execute();
@@ -707,13 +762,16 @@ void Dispatcher::on_rip_line(uint8_t byte)
 
 void Dispatcher::on_ctrl_ab(uint8_t byte)
 {
-    if (byte == '|') {
+    switch (kCtrlAbTable[byte]) {
+    case CtrlAbAction::command:
         // A RIP command may start in the middle of a line this way.
         m_after_rip_line = false;
         m_state = DispatcherState::rip_command;
         empty();
         m_rip_line = true;
         return;
+    case CtrlAbAction::resume:
+        break;
     }
     m_state = m_held_state;
     m_ctrl_ab_bypass = true;
@@ -723,23 +781,34 @@ void Dispatcher::on_ctrl_ab(uint8_t byte)
 
 void Dispatcher::on_code_lead(uint8_t byte)
 {
-    if (m_settings.anti_stripping && m_settings.ansi_enabled && m_cmdbuf.empty() && byte == '&') {
+    const CodeLeadAction action = kCodeLeadTable[byte];
+    if (action == CodeLeadAction::ampersand && m_settings.anti_stripping && m_settings.ansi_enabled
+        && m_cmdbuf.empty()) {
         escape_start(byte); // #&[ and @&[ open a sequence like ESC "["
         return;
     }
     m_cmdbuf.cmdbuf_append(byte);
     const std::size_t matched = m_cmdbuf.length(); // the lead is character 0
-    if (matched < kPlayPattern.size() && byte == static_cast<uint8_t>(kPlayPattern[matched])) {
-        if (matched == kPlayPattern.size() - 1) {
-            empty();
-            m_state = DispatcherState::play_argument;
+    switch (action) {
+    case CodeLeadAction::play:
+        if (matched < kPlayPattern.size() && byte == static_cast<uint8_t>(kPlayPattern[matched])) {
+            if (matched == kPlayPattern.size() - 1) {
+                empty();
+                m_state = DispatcherState::play_argument;
+            }
+            return;
         }
-        return;
-    }
-    if (matched == 1 && byte == 'X') {
-        m_state = DispatcherState::colour_code;
-        empty();
-        return;
+        break;
+    case CodeLeadAction::colour:
+        if (matched == 1) {
+            m_state = DispatcherState::colour_code;
+            empty();
+            return;
+        }
+        break;
+    case CodeLeadAction::ampersand:
+    case CodeLeadAction::other:
+        break;
     }
     m_state = DispatcherState::text;
     put(m_lead_char);
@@ -750,8 +819,14 @@ void Dispatcher::on_code_lead(uint8_t byte)
 
 void Dispatcher::on_play_argument(uint8_t byte)
 {
-    if (byte != ')' && m_cmdbuf.cmdbuf_append(byte)) {
-        return;
+    switch (kPlayTable[byte]) {
+    case PlayAction::argument:
+        if (m_cmdbuf.cmdbuf_append(byte)) {
+            return;
+        }
+        break; // a full text ends the argument
+    case PlayAction::close:
+        break;
     }
     if (m_settings.message_handling) {
         m_settings.text_suppressed = 0;
@@ -786,7 +861,7 @@ void Dispatcher::on_music(uint8_t byte)
 
 void Dispatcher::on_colour_code(uint8_t byte)
 {
-    if (hex_value(byte) < 0) {
+    if (kColourTable[byte] == ColourAction::not_digit) {
         std::array<uint8_t, 3> back {};
         std::size_t count = 0;
         back[count++] = 'X';
@@ -825,8 +900,8 @@ void Dispatcher::on_colour_code(uint8_t byte)
 
 void Dispatcher::on_tear_line(uint8_t byte)
 {
-    const uint16_t collected = m_cmdbuf.length();
-    const bool fits = collected >= 3 ? byte <= 0x20 : byte == '-';
+    const TearAction wanted = m_cmdbuf.length() >= 3 ? TearAction::blank : TearAction::dash;
+    const bool fits = kTearTable[byte] == wanted;
     if (!fits) {
         m_state = DispatcherState::text;
         give_back_text_then(byte);
@@ -844,7 +919,8 @@ void Dispatcher::on_tear_line(uint8_t byte)
 
 void Dispatcher::on_ctrl_e(uint8_t byte)
 {
-    if (byte == kCr) {
+    switch (kCtrlETable[byte]) {
+    case CtrlEAction::pause:
         if (m_settings.message_handling) {
             m_settings.text_suppressed = 0;
         }
@@ -853,6 +929,8 @@ void Dispatcher::on_ctrl_e(uint8_t byte)
         m_pauses->more_prompt();
         m_cmdbuf.mark_stale();
         return;
+    case CtrlEAction::other:
+        break;
     }
     m_state = DispatcherState::text;
     put(kCtrlE);

@@ -152,6 +152,7 @@ private:
     void put_text(uint8_t byte);
     void put(uint8_t byte);
     void empty() { m_cmdbuf.cmdbuf_reset(); }
+    void execute_parameters();
     void execute_rip();
     void execute_ansi_string(std::string_view text);
     void play_music();
