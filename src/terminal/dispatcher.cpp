@@ -92,6 +92,37 @@ namespace {
             { 'c', IntroducerAction::reset },
         });
 
+    // State 3, a RIP command. After a backslash the escaped rows apply: the
+    // backslash protects the framing bytes, "&" ends a command and a CR
+    // continues it on the next line.
+    enum class RipCommandAction : uint8_t {
+        collect,
+        backslash,
+        execute,
+        end_line,
+        continue_line,
+        drop,
+        interpunct,
+        collect_escaped, // the decoder sees the backslash too
+        collect_protected, // the backslash only guarded the framing
+    };
+    constexpr auto kRipCommandTable = byte_table<RipCommandAction>(RipCommandAction::collect,
+        {
+            { '\\', RipCommandAction::backslash },
+            { '|', RipCommandAction::execute },
+            { kCr, RipCommandAction::end_line },
+            { kLf, RipCommandAction::drop },
+            { kInterpunct, RipCommandAction::interpunct },
+        });
+    constexpr auto kRipEscapedTable = byte_table<RipCommandAction>(RipCommandAction::collect_escaped,
+        {
+            { '!', RipCommandAction::collect_protected },
+            { '|', RipCommandAction::collect_protected },
+            { '\\', RipCommandAction::collect_protected },
+            { '&', RipCommandAction::execute },
+            { kCr, RipCommandAction::continue_line },
+        });
+
     // State 4, line start.
     enum class LineStartAction : uint8_t { other, nul, bang, dash, ctrl_e, space };
     constexpr auto kLineStartTable = byte_table<LineStartAction>(LineStartAction::other,
@@ -150,6 +181,29 @@ namespace {
     // State 8, the argument of "@PLAY(".
     enum class PlayAction : uint8_t { argument, close };
     constexpr auto kPlayTable = byte_table<PlayAction>(PlayAction::argument, { { ')', PlayAction::close } });
+
+    // State 5, on a RIP line between commands, in four row sets: whether a
+    // command has been seen on the line (else "!" began it and the line may
+    // still be text), and whether a backslash is pending.
+    enum class RipLineAction : uint8_t { skip, command, not_rip, end_line, continue_line, backslash, keep };
+    constexpr auto kAfterBangTable
+        = byte_table<RipLineAction>(RipLineAction::not_rip, { { '|', RipLineAction::command } });
+    constexpr auto kAfterBangEscapedTable
+        = byte_table<RipLineAction>(RipLineAction::not_rip, { { '&', RipLineAction::command } });
+    constexpr auto kRipLineTable = byte_table<RipLineAction>(RipLineAction::skip,
+        {
+            { '|', RipLineAction::command },
+            { kCr, RipLineAction::end_line },
+            { '\\', RipLineAction::backslash },
+            { kLf, RipLineAction::keep },
+        });
+    constexpr auto kRipLineEscapedTable = byte_table<RipLineAction>(RipLineAction::skip,
+        {
+            { '&', RipLineAction::command },
+            { kCr, RipLineAction::continue_line },
+            { '\\', RipLineAction::backslash },
+            { kLf, RipLineAction::keep },
+        });
 
     // State 10, the two digits of "@X". Colour codes take upper-case
     // hexadecimal digits only.
@@ -642,41 +696,43 @@ void Dispatcher::on_rip_command(uint8_t byte)
         give_back_text_then(byte);
         return;
     }
-    if (byte == '\\' && !m_escape_pending) {
+    bool stored = true;
+    switch ((m_escape_pending ? kRipEscapedTable : kRipCommandTable)[byte]) {
+    case RipCommandAction::backslash:
         m_escape_pending = true;
         return;
-    }
-    if ((byte == '|' && !m_escape_pending) || (byte == '&' && m_escape_pending)) {
+    case RipCommandAction::execute:
         execute_rip(); // the next command follows on this line
         m_escape_pending = false;
         return;
-    }
-    if (byte == kCr) {
-        if (m_escape_pending) {
-            m_escape_pending = false; // a backslash continues the command on the next line
-            return;
-        }
+    case RipCommandAction::end_line:
         execute_rip();
         m_rip_line = false;
         m_after_rip_line = true;
         m_state = DispatcherState::text;
         return;
-    }
-    bool stored = true;
-    if (m_escape_pending) {
-        m_escape_pending = false;
-        // The parameter decoder sees the escape, except for the bytes that
-        // only needed protecting from the framing.
-        if (byte != '!' && byte != '|' && byte != '\\') {
-            stored = m_cmdbuf.cmdbuf_append('\\');
-        }
-        if (stored) {
-            stored = m_cmdbuf.cmdbuf_append(byte);
-        }
-    } else if ((byte == kInterpunct && m_settings.message_handling) || byte == kLf) {
+    case RipCommandAction::continue_line:
+        m_escape_pending = false; // a backslash continues the command on the next line
         return;
-    } else {
+    case RipCommandAction::drop:
+        return;
+    case RipCommandAction::interpunct:
+        if (m_settings.message_handling) {
+            return;
+        }
         stored = m_cmdbuf.cmdbuf_append(byte);
+        break;
+    case RipCommandAction::collect:
+        stored = m_cmdbuf.cmdbuf_append(byte);
+        break;
+    case RipCommandAction::collect_escaped:
+        m_escape_pending = false;
+        stored = m_cmdbuf.cmdbuf_append('\\') && m_cmdbuf.cmdbuf_append(byte);
+        break;
+    case RipCommandAction::collect_protected:
+        m_escape_pending = false;
+        stored = m_cmdbuf.cmdbuf_append(byte);
+        break;
     }
     if (!stored) {
         // Too long: run what was collected and skip the rest up to the next "|".
@@ -729,11 +785,18 @@ void Dispatcher::on_line_start(uint8_t byte)
 
 void Dispatcher::on_rip_line(uint8_t byte)
 {
-    if ((byte == '|' && !m_escape_pending) || (byte == '&' && m_escape_pending)) {
+    static constexpr std::array<const std::array<RipLineAction, 256>*, 4> kRowSets {
+        &kAfterBangTable,
+        &kAfterBangEscapedTable,
+        &kRipLineTable,
+        &kRipLineEscapedTable,
+    };
+    const std::size_t row_set = (m_rip_line ? 2U : 0U) + (m_escape_pending ? 1U : 0U);
+    switch ((*kRowSets[row_set])[byte]) {
+    case RipLineAction::command:
         begin_rip_command();
         return;
-    }
-    if (!m_rip_line) {
+    case RipLineAction::not_rip: {
         // "!" not followed by "|": an ordinary line after all.
         put(kLf);
         m_state = DispatcherState::text;
@@ -742,21 +805,21 @@ void Dispatcher::on_rip_line(uint8_t byte)
         give_back(back);
         return;
     }
-    if (byte == kCr) {
-        if (m_escape_pending) {
-            m_escape_pending = false;
-        } else {
-            m_rip_line = false;
-            m_state = DispatcherState::text;
-            empty();
-            m_after_rip_line = true;
-        }
+    case RipLineAction::end_line:
+        m_rip_line = false;
+        m_state = DispatcherState::text;
+        empty();
+        m_after_rip_line = true;
         return;
-    }
-    if (byte == '\\') {
-        m_escape_pending = true;
-    } else if (byte != kLf) {
+    case RipLineAction::continue_line:
+    case RipLineAction::skip:
         m_escape_pending = false;
+        return;
+    case RipLineAction::backslash:
+        m_escape_pending = true;
+        return;
+    case RipLineAction::keep:
+        return;
     }
 }
 
