@@ -19,6 +19,34 @@ namespace {
     constexpr std::string_view kInternalError = "*** TAVO internal logic error! ***";
     constexpr int kInternalErrorWaitMs = 3000;
 
+    // The transitions, state by state ("again": the byte is dispatched anew
+    // in the next state; "given back": the collected bytes become text).
+    //
+    // any but 3, 6  Ctrl-A/B -> ctrl_ab, the state held (RIP on, not bypassed)
+    // 0 text        LF -> line_start | ESC ` 0xFA -> escape_introducer (ANSI on)
+    //               "@", "#" (anti-stripping) -> code_lead | else shown
+    // 1 parameters  0x20-0x7E collected | final byte: executed -> return state
+    //               (text or line_start) | control, 8-bit: given back -> text
+    // 2 introducer  [ ] & -> escape_parameters | 7 8 Z D E H M c done -> text
+    //               | else the lead shown -> text, again
+    // 3 rip_command "|" executed, stays | CR executed -> text | "\" escaped
+    //               rows | full: executed -> rip_line | RIP off: given back
+    // 4 line_start  "!" -> rip_line | "-" -> tear_line | Ctrl-E -> ctrl_e
+    //               | NUL dropped | else -> text, again, sequences return here
+    // 5 rip_line    "|" -> rip_command | CR -> text | after a bare "!" any
+    //               other byte: "!" and the byte -> text, again
+    // 6 ctrl_ab     "|" -> rip_command | else the held state, Ctrl and byte again
+    // 7 code_lead   "X" -> colour_code | "PLAY(" -> play_argument | "&" ->
+    //               escape_introducer | else the lead shown -> text, again
+    // 8 play        ")" or full: the directive runs -> text
+    // 9 music       0x20-0x7F collected | ESC ` 0xFA [ played -> text, again
+    //               | else played -> text (the terminator dropped)
+    // 10 colour     two hex digits set the colour -> text | else given back
+    // 11 tear_line  "---" and a blank hide text -> line_start | else given back
+    // 12 ctrl_e     CR: More prompt -> text | else Ctrl-E shown -> text, again
+    // The ANSI layer asks for: rip_command (ESC "[" "|"), music (ESC "[" "M"),
+    // text (a sequence given as a string is done).
+
     // A state's table: one action per byte value. Rows are applied in order, so
     // a single byte may override a range given before it.
     template <typename Action> struct Row {

@@ -184,12 +184,21 @@ private:
     FaultReporter* m_faults = &m_null_faults;
 
     DispatcherState m_state = DispatcherState::line_start;
+    // What the state alone does not tell, each read by the rows of a few
+    // states: the byte that opened the sequence, shown if it fails;
     uint8_t m_lead_char = kEsc;
+    // where an escape sequence returns (the line start keeps a RIP line
+    // findable behind colour codes);
     DispatcherState m_return_state = DispatcherState::text;
+    // a command was seen on this RIP line (else a bare "!" may still be text);
     bool m_rip_line = false;
+    // a backslash waits for the next byte of a RIP line or command;
     bool m_escape_pending = false;
+    // a RIP line or music string just ended: its LF (or an ESC) is dropped;
     bool m_after_rip_line = false;
+    // the next Ctrl-A or Ctrl-B is text;
     bool m_ctrl_ab_bypass = false;
+    // the state and the byte a Ctrl-A or Ctrl-B interrupted.
     DispatcherState m_held_state = DispatcherState::text;
     uint8_t m_held_ctrl = 0;
     uint8_t m_saved_colour = 7;
