@@ -1,11 +1,62 @@
 #include "graphics/device/flood_region.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace tavo::graphics {
 
 namespace {
+
+    constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+    // One bit (each byte's top bit) for every byte of v that is zero.
+    uint64_t zero_bytes(uint64_t v)
+    {
+        return ~(((v & kLowBits) + kLowBits) | v | kLowBits);
+    }
+
+    // Eight pixels, the first in the lowest byte on the little-endian
+    // machines this runs on.
+    static_assert(std::endian::native == std::endian::little);
+    uint64_t load8(const uint8_t* at)
+    {
+        uint64_t v = 0;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+
+    // The first x in [from, to] whose pixel has the colour, else to + 1;
+    // eight pixels at a time.
+    int first_of_colour(const uint8_t* row, int from, int to, uint8_t colour)
+    {
+        const uint64_t spread = 0x0101010101010101ULL * colour;
+        int x = from;
+        for (; x + 7 <= to; x += 8) {
+            if (const uint64_t hits = zero_bytes(load8(row + x) ^ spread))
+                return x + std::countr_zero(hits) / 8;
+        }
+        for (; x <= to; ++x)
+            if (row[x] == colour)
+                return x;
+        return to + 1;
+    }
+
+    // The last x in [from, to] whose pixel has the colour, else from - 1.
+    int last_of_colour(const uint8_t* row, int from, int to, uint8_t colour)
+    {
+        const uint64_t spread = 0x0101010101010101ULL * colour;
+        int x = to;
+        for (; x - 7 >= from; x -= 8) {
+            if (const uint64_t hits = zero_bytes(load8(row + x - 7) ^ spread))
+                return x - std::countl_zero(hits) / 8;
+        }
+        for (; x >= from; --x)
+            if (row[x] == colour)
+                return x;
+        return from - 1;
+    }
 
     // A row still to be searched across [x0, x1], reached from the run
     // [parent0, parent1] in the row y - dy.
@@ -60,14 +111,14 @@ namespace {
     private:
         bool open(int x, int y) const { return m_page.get(x, y) != m_border && !m_marks.taken.marked(x, y); }
 
+        // A run is taken whole, from border to border (or the bounds), so
+        // a taken pixel never lies beside an open one in its row: the ends
+        // of a new run are found by looking for the border colour alone.
         Span take_run(int x, int y)
         {
-            int x0 = x;
-            while (x0 > m_bounds.left && open(x0 - 1, y))
-                --x0;
-            int x1 = x;
-            while (x1 < m_bounds.right && open(x1 + 1, y))
-                ++x1;
+            const uint8_t* row = m_page.row(y);
+            const int x0 = last_of_colour(row, m_bounds.left, x - 1, m_border) + 1;
+            const int x1 = first_of_colour(row, x + 1, m_bounds.right, m_border) - 1;
             uint16_t* marked = m_marks.taken.row(y);
             std::fill(marked + x0, marked + x1 + 1, m_marks.taken.use());
             const Span span { y, x0, x1 };
@@ -93,9 +144,16 @@ namespace {
             while (!m_pending.empty()) {
                 const Segment segment = m_pending.back();
                 m_pending.pop_back();
+                const uint8_t* row = m_page.row(segment.y);
                 for (int px = segment.x0; px <= segment.x1; ++px) {
-                    if (!open(px, segment.y))
+                    if (row[px] == m_border)
                         continue;
+                    if (m_marks.taken.marked(px, segment.y)) {
+                        // The rest of its run, up to the next border, is
+                        // taken too.
+                        px = first_of_colour(row, px + 1, segment.x1, m_border);
+                        continue;
+                    }
                     const Span found = take_run(px, segment.y);
                     follow(found, segment);
                     px = found.x1;

@@ -215,6 +215,29 @@ namespace {
         }
     }
 
+    // The ends of each run are looked for several pixels at a time: borders
+    // at every place within such a group, runs shorter and longer than one,
+    // and a post in the middle that the fill must go around.
+    TEST_F(DeviceTest, FloodFillFindsBordersAtEveryPlaceInARow)
+    {
+        for (int left = 16; left < 32; ++left) {
+            for (const int width : { 2, 3, 9, 17, 40 }) {
+                SCOPED_TRACE(testing::Message() << "left " << left << " width " << width);
+                dev().cleardevice();
+                dev().setcolor(15);
+                dev().rectangle(left, 1, left + width, 7);
+                if (width > 8)
+                    dev().line(left + width / 2, 3, left + width / 2, 5);
+                dev().setfillstyle(kSolidFill, 2);
+                dev().floodfill(left + 1, 2, 15);
+                const int post = width > 8 ? 3 : 0;
+                EXPECT_EQ(count_set(), 2 * (width + 1) + 2 * 5 + post + (width - 1) * 5 - post);
+                EXPECT_EQ(row(4, left - 1, left + 1), ".F2");
+                EXPECT_EQ(row(4, left + width - 1, left + width + 1), "2F.");
+            }
+        }
+    }
+
     TEST_F(DeviceTest, FloodFillOfALargeRegionUsesNoRecursion)
     {
         dev().setfillstyle(kSolidFill, 9);
