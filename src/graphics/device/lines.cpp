@@ -9,13 +9,6 @@ namespace tavo::graphics {
 
 namespace {
 
-    // floor(num / den) for den > 0.
-    long long floor_div(long long num, long long den)
-    {
-        const long long q = num / den;
-        return (num % den != 0 && num < 0) ? q - 1 : q;
-    }
-
     struct Window {
         int left = 0;
         int top = 0;
@@ -98,18 +91,31 @@ void Device::draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen)
     const int b0 = x_major ? y0 : x0;
     const int b1 = x_major ? y1 : x1;
     const int step = a1 >= a0 ? 1 : -1;
-    const long long da = std::abs(a1 - a0);
+    const int da = std::abs(a1 - a0);
     const int minor_sign = b1 >= b0 ? 1 : -1;
-    const long long db = std::abs(b1 - b0);
+    const int db = std::abs(b1 - b0);
+    // The minor offset is floor((2 i db + da) / (2 da)), stepped rather than
+    // divided: as i grows by one the numerator grows by 2 db <= 2 da, so the
+    // quotient grows by at most one.
+    int minor = 0;
+    long long remainder = da;
+    // Both ends lie in the clip area now, and so does every pixel between.
     for (int i = 0; i <= da; ++i) {
+        if (i > 0) {
+            remainder += 2LL * db;
+            if (remainder >= 2LL * da) {
+                remainder -= 2LL * da;
+                ++minor;
+            }
+        }
         if (((pen.pattern >> (i & 15)) & 1) == 0)
             continue;
         const int a = a0 + i * step;
-        const int b = da == 0 ? b0 : b0 + minor_sign * static_cast<int>(floor_div(2 * i * db + da, 2 * da));
+        const int b = b0 + minor_sign * minor;
         if (x_major)
-            plot_clipped(a, b, pen.colour, pen.mode);
+            write_pixel(a + m_view.left, b + m_view.top, pen.colour, pen.mode);
         else
-            plot_clipped(b, a, pen.colour, pen.mode);
+            write_pixel(b + m_view.left, a + m_view.top, pen.colour, pen.mode);
     }
 }
 
