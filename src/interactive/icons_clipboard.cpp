@@ -189,10 +189,15 @@ void IconsClipboard::clipboard_get(int x0, int y0, int x1, int y1, bool forget_p
     clipboard_set_origin(x0, y0);
     if (forget_parked)
         m_clip_parked = false;
+    const graphics::ViewSettings view = m_device.getviewsettings();
+    // Row by row from the page in use (the visible one, once the first row
+    // is across) onto the clipboard page.
+    int from_page = m_device.active_page();
     for (int y = y0; y <= y1; ++y) {
-        const std::vector<uint8_t> row = m_device.getimage(x0, y, x1, y);
         OnClipboardPage page(m_device);
-        m_device.putimage(0, y - y0, row, graphics::PutOp::copy);
+        m_device.put_row_from_page(
+            from_page, x0 + view.left, y + view.top, x1 - x0 + 1, 0, y - y0, graphics::PutOp::copy);
+        from_page = 0;
     }
     m_clip_width = x1 - x0 + 1;
     m_clip_height = y1 - y0 + 1;
@@ -212,17 +217,15 @@ void IconsClipboard::paste(int x, int y, int mode, const graphics::ViewSettings&
     const graphics::ViewSettings source = m_device.getviewsettings();
     const bool elsewhere = source.left != target.left || source.top != target.top
         || source.right != target.right || source.bottom != target.bottom || source.clip != target.clip;
+    // Row by row from the clipboard page, where it lies at the current
+    // viewport's corner, onto the visible page through the target viewport.
     for (int i = 0; i < m_clip_height; ++i) {
         if (y + i + target.top > m_display.graphics_bottom)
             break;
-        std::vector<uint8_t> row;
-        {
-            OnClipboardPage page(m_device);
-            row = m_device.getimage(0, i, m_clip_width - 1, i);
-        }
+        m_device.setactivepage(0);
         if (elsewhere)
             m_device.setviewport(target.left, target.top, target.right, target.bottom, target.clip);
-        m_device.putimage(x, y + i, row, op);
+        m_device.put_row_from_page(1, source.left, source.top + i, m_clip_width, x, y + i, op);
         if (elsewhere)
             m_device.setviewport(source.left, source.top, source.right, source.bottom, source.clip);
     }

@@ -186,8 +186,17 @@ public:
     // past the right edge of the clip area is not drawn; one past the bottom
     // is cut. Answers false for a record too short for its size.
     bool putimage(int left, int top, std::span<const uint8_t> image, PutOp op);
+    // What putimage(left, top, getimage(...), op) does with a one-row image
+    // that getimage would take from the given page at screen position
+    // (sx, sy), width pixels long, without building the image: copies
+    // between the pages (the clipboard) go row by row this way.
+    void put_row_from_page(int page, int sx, int sy, int width, int left, int top, PutOp op);
 
 private:
+    // One row of colours onto the active page at screen row sy from sx0 on,
+    // combined by op.
+    void put_colours(const uint8_t* colours, int width, int sx0, int sy, PutOp op);
+
     // The clip rectangle in screen coordinates.
     struct ClipRect {
         int left = 0;

@@ -125,7 +125,6 @@ bool Device::putimage(int left, int top, std::span<const uint8_t> image, PutOp o
     // clip area are cut.
     if (sx0 < clip.left || sx0 + width - 1 > clip.right)
         return true;
-    Page& page = active();
     std::array<uint8_t, kWidth + 8> colours {};
     for (int row = 0; row < height; ++row) {
         const int sy = sy0 + row;
@@ -133,32 +132,58 @@ bool Device::putimage(int left, int top, std::span<const uint8_t> image, PutOp o
             continue;
         decode_row(
             image.data() + kHeaderBytes + static_cast<size_t>(row) * 4 * bytes, bytes, width, colours.data());
-        uint8_t* out = page.row(sy) + sx0;
-        switch (op) {
-        case PutOp::copy:
-            std::copy_n(colours.data(), width, out);
-            break;
-        case PutOp::exclusive_or:
-            combine_row(
-                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
-            break;
-        case PutOp::or_:
-            combine_row(
-                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
-            break;
-        case PutOp::and_:
-            combine_row(
-                out, colours.data(), width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
-            break;
-        case PutOp::not_:
-            combine_row(
-                out, colours.data(), width, [](uint8_t, uint8_t b) { return static_cast<uint8_t>(~b & 15); });
-            break;
-        }
+        put_colours(colours.data(), width, sx0, sy, op);
     }
     if (op == PutOp::copy || op == PutOp::not_)
         m_text_boxes.drop(m_active_page, clipped_box(left, top, left + width - 1, top + height - 1), true);
     return true;
+}
+
+void Device::put_row_from_page(int page, int sx, int sy, int width, int left, int top, PutOp op)
+{
+    const ClipRect clip = clip_rect();
+    const int sx0 = left + m_view.left;
+    const int sy0 = top + m_view.top;
+    // As putimage: a row that does not fit across is left out (and one
+    // wider than the screen never fits).
+    if (width < 1 || page < 0 || page > 1 || sx0 < clip.left || sx0 + width - 1 > clip.right)
+        return;
+    if (sy0 >= clip.top && sy0 <= clip.bottom) {
+        // As getimage reads: off the page is colour 0, four bits a pixel.
+        std::array<uint8_t, kWidth> colours {};
+        if (sy >= 0 && sy <= kMaxY) {
+            const uint8_t* in = m_pages[static_cast<size_t>(page)].row(sy);
+            const int from = std::max(0, -sx);
+            const int to = std::min(width, kMaxX + 1 - sx);
+            for (int col = from; col < to; ++col)
+                colours[static_cast<size_t>(col)] = in[sx + col] & 15;
+        }
+        put_colours(colours.data(), width, sx0, sy0, op);
+    }
+    if (op == PutOp::copy || op == PutOp::not_)
+        m_text_boxes.drop(m_active_page, clipped_box(left, top, left + width - 1, top), true);
+}
+
+void Device::put_colours(const uint8_t* colours, int width, int sx0, int sy, PutOp op)
+{
+    uint8_t* out = active().row(sy) + sx0;
+    switch (op) {
+    case PutOp::copy:
+        std::copy_n(colours, width, out);
+        break;
+    case PutOp::exclusive_or:
+        combine_row(out, colours, width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
+        break;
+    case PutOp::or_:
+        combine_row(out, colours, width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
+        break;
+    case PutOp::and_:
+        combine_row(out, colours, width, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
+        break;
+    case PutOp::not_:
+        combine_row(out, colours, width, [](uint8_t, uint8_t b) { return static_cast<uint8_t>(~b & 15); });
+        break;
+    }
 }
 
 } // namespace tavo::graphics

@@ -99,5 +99,54 @@ namespace {
         EXPECT_EQ(count_set(), 0);
     }
 
+    // Copying a row between the pages must give exactly what getimage on
+    // one page and putimage on the other give, in every operation, also
+    // where the source runs off the page and where the target is clipped.
+    TEST_F(DeviceTest, RowsFromTheOtherPageActAsGetimageThenPutimage)
+    {
+        struct Case {
+            int sx, sy, width, left, top;
+            bool clip_view;
+        };
+        const Case cases[] = {
+            { 0, 0, 40, 5, 3, false }, { 7, 2, 33, 600, 10, false }, // does not fit across: left out
+            { 620, 1, 30, 0, 349, false }, // runs off the page's right edge
+            { 3, 360, 9, 0, 0, false }, // below the page: colour 0
+            { 2, 4, 20, 1, 1, true }, // through a clipping viewport
+            { 2, 4, 20, 1, 40, true }, // below the viewport: cut
+        };
+        for (const Case& c : cases) {
+            for (const PutOp op :
+                { PutOp::copy, PutOp::exclusive_or, PutOp::or_, PutOp::and_, PutOp::not_ }) {
+                SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " op " << static_cast<int>(op));
+                const auto by_image = std::make_unique<Device>();
+                const auto by_rows = std::make_unique<Device>();
+                for (Device* device_ptr : { by_image.get(), by_rows.get() }) {
+                    Device& d = *device_ptr;
+                    d.initgraph();
+                    for (int page = 0; page < 2; ++page) {
+                        d.setactivepage(page);
+                        for (int y = 0; y < 12; ++y)
+                            for (int x = 0; x < 640; x += 1 + (x + y + page) % 3)
+                                d.putpixel(x, y, (x * 7 + y * 3 + page * 5) & 15);
+                    }
+                    d.setactivepage(0);
+                    if (c.clip_view)
+                        d.setviewport(10, 20, 60, 30, true);
+                }
+                const ViewSettings view = by_image->getviewsettings();
+                by_image->setactivepage(1);
+                const int x = c.sx - view.left;
+                const int y = c.sy - view.top;
+                const std::vector<uint8_t> image = by_image->getimage(x, y, x + c.width - 1, y);
+                by_image->setactivepage(0);
+                by_image->putimage(c.left, c.top, image, op);
+                by_rows->put_row_from_page(1, c.sx, c.sy, c.width, c.left, c.top, op);
+                EXPECT_TRUE(by_image->pages()[0].pixels == by_rows->pages()[0].pixels);
+                EXPECT_TRUE(by_image->pages()[1].pixels == by_rows->pages()[1].pixels);
+            }
+        }
+    }
+
 } // namespace
 } // namespace tavo::graphics::test
