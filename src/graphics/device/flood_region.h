@@ -39,11 +39,15 @@ struct Bounds {
 
 // A screen-sized plane of marks kept from use to use, so that nobody has to
 // clear a screen-sized buffer: a mark counts only while it carries the number
-// of the current use.
+// of the current use. begin() comes before any other use.
 class MarkPlane {
 public:
     void begin()
     {
+        // Made on first use: most runs never fill, and a screen of marks
+        // costs a process's start more than many a scene does.
+        if (m_marks.empty())
+            m_marks.assign(static_cast<size_t>(kWidth) * kHeight, 0);
         if (++m_use == 0) {
             std::fill(m_marks.begin(), m_marks.end(), uint16_t { 0 });
             m_use = 1;
@@ -55,7 +59,7 @@ public:
     uint16_t use() const { return m_use; }
 
 private:
-    std::vector<uint16_t> m_marks = std::vector<uint16_t>(static_cast<size_t>(kWidth) * kHeight, 0);
+    std::vector<uint16_t> m_marks;
     uint16_t m_use = 0;
 };
 
