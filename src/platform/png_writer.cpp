@@ -1,8 +1,10 @@
 #include "platform/png_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <png.h>
 #include <vector>
 
@@ -13,6 +15,25 @@ namespace {
     // PNG allows taller pictures; a whole scrollback and a screen fit well
     // inside this.
     constexpr int kMaxPngHeight = 1 << 20;
+
+    // Two pixels per byte, the left one in the high nibble: eight pixels at
+    // a time, as one word (first pixel in the lowest byte on the
+    // little-endian machines this runs on) whose 16-bit lanes each become
+    // one byte.
+    static_assert(std::endian::native == std::endian::little);
+    void pack_nibbles(const uint8_t* row, uint8_t* packed)
+    {
+        for (int x = 0; x < kScreenWidth; x += 8) {
+            uint64_t v = 0;
+            std::memcpy(&v, row + x, sizeof v);
+            v &= 0x0F0F0F0F0F0F0F0FULL;
+            uint64_t lanes = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FFULL;
+            lanes = (lanes | (lanes >> 8)) & 0x0000FFFF0000FFFFULL;
+            lanes = (lanes | (lanes >> 16)) & 0x00000000FFFFFFFFULL;
+            const auto four = static_cast<uint32_t>(lanes);
+            std::memcpy(packed + x / 2, &four, sizeof four);
+        }
+    }
 
     // The picture into an open file; false when libpng or the file failed.
     bool write_png_stream(std::FILE* file, int height, const Palette& palette, const PngRowSource& fill_row);
@@ -64,7 +85,6 @@ namespace {
             colours[i] = png_color { rgb.r, rgb.g, rgb.b };
         }
         std::vector<uint8_t> row(kScreenWidth);
-        // Two pixels per byte, the left one in the high nibble.
         std::vector<uint8_t> packed(kScreenWidth / 2);
         // libpng reports errors by longjmp; nothing here owns resources that
         // the jump would skip besides what is released below.
@@ -84,8 +104,7 @@ namespace {
         for (int y = 0; y < height; ++y) {
             std::fill(row.begin(), row.end(), uint8_t { 0 });
             fill_row(y, row);
-            for (size_t i = 0; i < packed.size(); ++i)
-                packed[i] = static_cast<uint8_t>(((row[2 * i] & 0x0F) << 4) | (row[2 * i + 1] & 0x0F));
+            pack_nibbles(row.data(), packed.data());
             png_write_row(png, packed.data());
         }
         png_write_end(png, nullptr);
