@@ -78,6 +78,13 @@ struct ArcCoords {
     int y_end = 0;
 };
 
+// A pixel written in a write mode: replaced, or exclusive-or'ed with the
+// colour.
+inline void write_in_mode(uint8_t& pixel, uint8_t colour, WriteMode mode)
+{
+    pixel = mode == WriteMode::copy ? colour : static_cast<uint8_t>(pixel ^ colour);
+}
+
 class Device {
 public:
     Device();
@@ -213,8 +220,7 @@ private:
     // clip rectangle.
     void write_pixel(int sx, int sy, uint8_t colour, WriteMode mode)
     {
-        uint8_t& pixel = m_pages[m_active_page].pixels[sy * kWidth + sx];
-        pixel = mode == WriteMode::copy ? colour : static_cast<uint8_t>(pixel ^ colour);
+        write_in_mode(m_pages[m_active_page].pixels[sy * kWidth + sx], colour, mode);
     }
     // Viewport-relative plot with clipping.
     void plot_clipped(int x, int y, uint8_t colour, WriteMode mode);

@@ -96,26 +96,28 @@ void Device::draw_thin_line(int x0, int y0, int x1, int y1, const Pen& pen)
     const int db = std::abs(b1 - b0);
     // The minor offset is floor((2 i db + da) / (2 da)), stepped rather than
     // divided: as i grows by one the numerator grows by 2 db <= 2 da, so the
-    // quotient grows by at most one.
-    int minor = 0;
+    // quotient grows by at most one. Both ends lie in the clip area now, and
+    // so does every pixel between: the pixel's address is stepped too.
+    const int major_step = x_major ? step : step * kWidth;
+    const int minor_step = x_major ? minor_sign * kWidth : minor_sign;
+    const int start_x = (x_major ? a0 : b0) + m_view.left;
+    const int start_y = (x_major ? b0 : a0) + m_view.top;
+    uint8_t* pixel = active().pixels.data() + start_y * kWidth + start_x;
+    const uint8_t colour = pen.colour;
+    const uint16_t pattern = pen.pattern;
+    const WriteMode mode = pen.mode;
     long long remainder = da;
-    // Both ends lie in the clip area now, and so does every pixel between.
     for (int i = 0; i <= da; ++i) {
         if (i > 0) {
+            pixel += major_step;
             remainder += 2LL * db;
             if (remainder >= 2LL * da) {
                 remainder -= 2LL * da;
-                ++minor;
+                pixel += minor_step;
             }
         }
-        if (((pen.pattern >> (i & 15)) & 1) == 0)
-            continue;
-        const int a = a0 + i * step;
-        const int b = b0 + minor_sign * minor;
-        if (x_major)
-            write_pixel(a + m_view.left, b + m_view.top, pen.colour, pen.mode);
-        else
-            write_pixel(b + m_view.left, a + m_view.top, pen.colour, pen.mode);
+        if (((pattern >> (i & 15)) & 1) != 0)
+            write_in_mode(*pixel, colour, mode);
     }
 }
 
