@@ -106,15 +106,22 @@ std::string sauce_description(const Sauce& sauce)
     if (!sauce.trusted) {
         return {};
     }
+    // Appended in steps: GCC 12 misreads a sum with a leading literal as
+    // overlapping copies.
     std::string text;
     if (!sauce.title.empty()) {
-        text = "\"" + cp437_to_utf8(sauce.title) + "\"";
+        text += '"';
+        text += cp437_to_utf8(sauce.title);
+        text += '"';
     }
     if (!sauce.author.empty()) {
-        text += (text.empty() ? "by " : " by ") + cp437_to_utf8(sauce.author);
+        text += text.empty() ? "by " : " by ";
+        text += cp437_to_utf8(sauce.author);
     }
     if (!sauce.group.empty()) {
-        text += (text.empty() ? "(" : " (") + cp437_to_utf8(sauce.group) + ")";
+        text += text.empty() ? "(" : " (";
+        text += cp437_to_utf8(sauce.group);
+        text += ')';
     }
     return text;
 }

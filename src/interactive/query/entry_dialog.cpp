@@ -40,8 +40,13 @@ namespace {
     {
         if (!prompt.empty())
             return std::string(prompt);
-        std::string made(kEntryPrompt);
-        made.replace(made.find("%s"), 2, name);
+        // Split where the name goes at compile time: GCC 12 misreads a
+        // replace at a found position as overlapping copies.
+        constexpr size_t kNameAt = kEntryPrompt.find("%s");
+        static_assert(kNameAt != std::string_view::npos);
+        std::string made(kEntryPrompt.substr(0, kNameAt));
+        made.append(name);
+        made.append(kEntryPrompt.substr(kNameAt + 2));
         return made;
     }
 
