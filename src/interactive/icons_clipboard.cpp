@@ -1,6 +1,7 @@
 #include "interactive/icons_clipboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "interactive/icon_file.h"
 #include "platform/dos_names.h"
@@ -292,8 +293,9 @@ void IconsClipboard::clipboard_forget(bool forget_parked)
 {
     m_clip_width = 0;
     m_clip_height = 0;
-    if (forget_parked)
-        m_clip_parked = false;
+    // A parked copy forgotten goes with its file.
+    if (forget_parked && std::exchange(m_clip_parked, false))
+        m_work_files.remove(kParkFileName);
 }
 
 void IconsClipboard::clipboard_park()

@@ -25,8 +25,8 @@
 // - Text variables: mouse_read, mouse_x/y/buttons, deferred_query_state,
 //   screen_reset_request, regions_kill.
 // - Query dialogs: dialog_context, region_add.
-// Saving and restoring the regions in work files (for the text variables)
-// comes with the work files themselves.
+// - Text variables: regions_save and regions_restore (regions_saving.cpp),
+//   through the run's work files.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,7 @@
 #include "interactive/mouse_driver.h"
 #include "platform/platform.h"
 #include "storage/cache.h"
+#include "storage/work_files.h"
 
 namespace tavo::interactive {
 
@@ -123,6 +124,8 @@ public:
     void set_query_processor(QueryProcessor& query) { m_query = &query; }
     void set_icons(IconsAndClipboard& icons) { m_icons = &icons; }
     void set_drawing_state(DrawingStateKeeper& keeper) { m_keeper = &keeper; }
+    // Until set, saving and restoring the regions do nothing.
+    void set_work_files(storage::WorkFiles& work_files) { m_work_files = &work_files; }
 
     // ---- the mouse ----
     int mouse_init() { return m_driver.mouse_init(); }
@@ -163,6 +166,12 @@ public:
     // Parks the page's regions, drawing state, clipboard and screen while a
     // dialog puts up its own buttons (enter), and brings them back (leave).
     void dialog_context(bool enter);
+    // The table, each region's data, the default region and the deferred
+    // query in work files of the slot ('F' for the text variables; 0 none).
+    // A restore takes what the files hold and keeps what they lack: a
+    // missing table leaves the regions as they are.
+    void regions_save(char slot);
+    void regions_restore(char slot);
 
     int region_count() const;
     // The record of region index, none() when there is no such region.
@@ -209,6 +218,7 @@ private:
     QueryProcessor* m_query = &m_no_query;
     IconsAndClipboard* m_icons = nullptr;
     DrawingStateKeeper* m_keeper = nullptr;
+    storage::WorkFiles* m_work_files = nullptr;
 
     int m_current_region = -1;
     RegionRecord m_current_rect = RegionRecord::none();

@@ -103,6 +103,7 @@ Viewer::Viewer(platform::PlatformServices& platform, ViewerOptions options)
     m_subsystems.set_neighbours(std::move(neighbours));
     // Headless, only a canvas picture shows the scrollback.
     m_subsystems.display().text_window().scrollback().set_enabled(!m_options.headless || m_options.canvas);
+    m_subsystems.display().screen_state().set_banner(kBannerLine1, kBannerLine2);
 }
 
 Viewer::~Viewer() = default;

@@ -98,6 +98,11 @@ bool Device::setviewport(int left, int top, int right, int bottom, bool clip)
     return true;
 }
 
+void Device::page_replaced(int page)
+{
+    m_text_boxes.drop(page, Bounds { 0, 0, kMaxX, kMaxY }, false);
+}
+
 void Device::clearviewport()
 {
     for (int sy = m_view.top; sy <= m_view.bottom; ++sy)

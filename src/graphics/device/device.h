@@ -174,6 +174,9 @@ public:
     // box, and the defaults forget boxes.
     void note_text_box(int left, int top, int right, int bottom);
     const TextBoxes& text_boxes() const { return m_text_boxes; }
+    // A page's pixels were replaced from outside the device (a saved screen
+    // put back): the texts noted on it are gone.
+    void page_replaced(int page);
 
     // Single pixels (copy mode).
     int getpixel(int x, int y) const;

@@ -2,10 +2,7 @@
 // drawer, the emulated text screen, the text window with its cursor and
 // blinking, and graphics start-up, presented to start-up through its
 // screen-mode, text-window and picture ports.
-//
-// Leaving graphics, the saved DOS text screen and the icon view belong to
-// the screen-state and icon code; until it exists the operations here do
-// the part of them that the pieces at hand allow, and say so where they do.
+// Leaving graphics and the saved DOS text screen are the screen state's.
 #pragma once
 
 #include <array>
@@ -20,10 +17,12 @@
 #include "graphics/text_screen.h"
 #include "graphics/text_window.h"
 #include "interactive/icons_clipboard.h"
+#include "interactive/screen_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "startup/subsystem_ports.h"
 #include "startup/wiring/caption.h"
+#include "storage/work_files.h"
 #include "terminal/true_colour.h"
 
 namespace tavo::startup::wiring {
@@ -63,7 +62,7 @@ class DisplayAdapter final : public ScreenModePort,
                              public terminal::PaletteSource {
 public:
     DisplayAdapter(core::Settings& settings, core::RunState& run, core::DisplayState& display,
-        platform::Clock& clock, platform::FileSystem& files);
+        platform::Clock& clock, platform::FileSystem& files, storage::WorkFiles& work_files);
     DisplayAdapter(const DisplayAdapter&) = delete;
     DisplayAdapter& operator=(const DisplayAdapter&) = delete;
 
@@ -72,6 +71,7 @@ public:
     graphics::TextScreen& text_screen() { return m_text_screen; }
     graphics::TextWindow& text_window() { return m_window; }
     graphics::GraphicsStart& start() { return m_start; }
+    interactive::ScreenState& screen_state() { return m_screen_state; }
     // Paints the text screen with its hardware cursor.
     platform::TextPainter& window_text_painter() { return m_window_painter; }
 
@@ -80,15 +80,15 @@ public:
     // display.
     void set_icons(interactive::IconsClipboard& icons) { m_icons = &icons; }
     // Switches graphics off; the text window then writes the text screen.
-    void graphics_leave();
+    void graphics_leave() { m_screen_state.graphics_leave(); }
 
     // ScreenModePort
     bool text_mode_start() override;
     void text_lines_43_50() override { }
     void graphics_start() override;
-    void text_mode_return() override;
-    void text_screen_save() override;
-    void text_screen_restore() override;
+    void text_mode_return() override { m_screen_state.text_mode_return(); }
+    void text_screen_save() override { m_screen_state.text_screen_save(); }
+    void text_screen_restore() override { m_screen_state.text_screen_restore(); }
     void abort_reset() override;
 
     // TextWindowPort
@@ -116,8 +116,6 @@ public:
     }
 
 private:
-    static constexpr int kTextCells = platform::kTextColumns * platform::kTextRows;
-
     core::DisplayState& m_display;
     graphics::Device m_device;
     graphics::TextDrawer m_text_drawer;
@@ -129,8 +127,7 @@ private:
     platform::Clock& m_clock;
     Caption* m_caption = nullptr;
     interactive::IconsClipboard* m_icons = nullptr;
-    std::array<uint16_t, kTextCells> m_saved_text {};
-    bool m_text_saved = false;
+    interactive::ScreenState m_screen_state;
 };
 
 } // namespace tavo::startup::wiring

@@ -4,7 +4,8 @@ namespace tavo::startup::wiring {
 
 WiredSubsystems::WiredSubsystems(
     platform::PlatformServices& platform, SharedState shared, terminal::StreamHooks& hooks)
-    : m_display(shared.settings, shared.run, shared.display, platform.clock, platform.files)
+    : m_display(
+        shared.settings, shared.run, shared.display, platform.clock, platform.files, shared.work_files)
     , m_music(shared.settings, platform.speaker, platform.clock, platform.keyboard)
     , m_music_port(m_music)
     , m_music_link(hooks)
@@ -64,6 +65,8 @@ WiredSubsystems::WiredSubsystems(
     , m_variable_sounds(m_effects)
     , m_variable_links(m_variables)
     , m_option_store(m_variables)
+    , m_screen_state_links(m_icons, m_regions, m_display.start())
+    , m_screen_state_actions(m_display.screen_state(), m_regions, m_icons)
 {
     m_display.set_caption(m_caption);
     m_display.start().set_links(m_start_links);
@@ -73,6 +76,8 @@ WiredSubsystems::WiredSubsystems(
     m_rip.set_text_expander(&m_variable_links);
     connect_variables();
     connect_interactive();
+    m_regions.set_work_files(shared.work_files);
+    m_display.screen_state().set_links(m_screen_state_links);
     m_music.connect(m_music_link);
     m_keyboard.connect(&m_neighbours, &m_music_sink);
     m_ansi.connect(&m_graphics_starter, &m_graphics_leaver);
@@ -119,9 +124,8 @@ void WiredSubsystems::connect_interactive()
 
 void WiredSubsystems::connect_variables()
 {
-    // The screen-state saves keep the base until the screen state and its
-    // work files are wired.
     storage::VariableNeighbours neighbours;
+    neighbours.screen_state = &m_screen_state_actions;
     neighbours.dialogs = &m_dialogs;
     neighbours.screen = &m_variable_screen;
     neighbours.terminal = &m_variable_terminal;

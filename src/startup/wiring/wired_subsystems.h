@@ -32,6 +32,7 @@
 #include "startup/wiring/music_adapter.h"
 #include "startup/wiring/query_connections.h"
 #include "startup/wiring/rip_connections.h"
+#include "startup/wiring/screen_state_connections.h"
 #include "startup/wiring/terminal_adapter.h"
 #include "startup/wiring/variable_connections.h"
 #include "storage/cache.h"
@@ -110,6 +111,9 @@ public:
     storage::VariableFiles& variable_files() { return m_variable_files; }
     // Where start-up stores the option variables.
     VariableStore& option_store() { return m_option_store; }
+    // What the text variables' SAVE, RESTORE, SMF, RMF, STW, RTW, SCB, RCB
+    // and PCB reach.
+    storage::ScreenStateActions& screen_state_actions() { return m_screen_state_actions; }
 
 private:
     void connect_interactive();
@@ -169,6 +173,8 @@ private:
     VariableSoundConnections m_variable_sounds;
     TextVariableLinks m_variable_links;
     OptionVariableStore m_option_store;
+    ScreenStateConnections m_screen_state_links;
+    ScreenStateVariables m_screen_state_actions;
 };
 
 } // namespace tavo::startup::wiring

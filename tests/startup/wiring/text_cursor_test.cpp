@@ -32,8 +32,16 @@ public:
     {
         if (painter)
             painter->paint(cells, blink_phase_on, blink_phase_on ? blink_on : blink_off);
+        if (screen && blink_phase_on) {
+            cursor_col = screen->cursor_col();
+            cursor_row = screen->cursor_row();
+        }
         ++text_frames;
     }
+    // The hardware cursor's cell at the last frame of the on-phase.
+    const tavo::graphics::TextScreen* screen = nullptr;
+    int cursor_col = -1;
+    int cursor_row = -1;
     void set_title(const std::string&) override { }
 };
 
@@ -70,13 +78,14 @@ TEST(TextCursor, WindowShowsItBlinkingAndPngsDoNot)
     options.png_dir = dir / "out";
     Viewer viewer(services, options);
     presentation.painter = &viewer.subsystems().display().window_text_painter();
+    presentation.screen = &viewer.subsystems().display().text_screen();
     EXPECT_EQ(viewer.program_main({ "/r0", "/x0", "HELLO.TXT" }), 'x');
 
     ASSERT_GT(presentation.text_frames, 2);
-    // The wait ends with the cursor where the text window left it.
-    const auto& screen = viewer.subsystems().display().text_screen();
-    const int col = screen.cursor_col();
-    const int row = screen.cursor_row();
+    // The wait ends with the cursor where the text window left it (the DOS
+    // screen put back at the end has its own).
+    const int col = presentation.cursor_col;
+    const int row = presentation.cursor_row;
     // Grey on black, the text attribute 7, under an empty cell.
     EXPECT_EQ(cursor_rows_colour(presentation.blink_on, col, row), 7);
     EXPECT_EQ(cursor_rows_colour(presentation.blink_off, col, row), 0);
