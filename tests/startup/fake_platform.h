@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/services.h"
 #include "platform/speakers.h"
 #include "platform/virtual_clock.h"
+#include "support/map_environment.h"
 #include "support/temp_dir.h"
 
 namespace tavo::testing {
@@ -91,16 +91,6 @@ public:
         replacements.push_back(argv);
         if (on_replace)
             on_replace();
-    }
-};
-
-class MapEnvironment final : public platform::Environment {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> get(const std::string& name) override
-    {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
     }
 };
 

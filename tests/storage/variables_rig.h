@@ -3,8 +3,6 @@
 // rig's in-memory files (icon directory ICONS, program directory PROG).
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,18 +10,9 @@
 #include "storage/cache_rig.h"
 #include "storage/cache_text.h"
 #include "storage/text_variables.h"
+#include "support/map_environment.h"
 
 namespace tavo::storage::testing {
-
-class MapEnvironment final : public platform::Environment {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> get(const std::string& name) override
-    {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-};
 
 // Every call any neighbour gets, as one line of text in order.
 struct CallLog {
@@ -105,7 +94,7 @@ private:
 
 struct VariablesRig {
     CacheRig rig;
-    MapEnvironment environment;
+    tavo::testing::MapEnvironment environment;
     RecordingNeighbours neighbours;
     core::DisplayState display;
     VariableFiles stores { rig.cache, rig.files, rig.settings };
