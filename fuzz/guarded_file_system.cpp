@@ -1,10 +1,11 @@
 #include "guarded_file_system.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/dos_names.h"
 
 namespace tavo::fuzzing {
 
@@ -16,9 +17,7 @@ namespace {
     bool names_work_file(const std::string& path)
     {
         const size_t slash = path.find_last_of("/\\:");
-        std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string name = platform::dos_upper(path.substr(slash == std::string::npos ? 0 : slash + 1));
         return name.size() > 9 && name.starts_with("TAVO$") && name.ends_with(".$AV");
     }
 
